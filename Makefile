@@ -1,0 +1,41 @@
+# The two commands of the README: `make run` and `make test`.
+# Each installs what the build needs (Debian packages) when something is missing,
+# configures and builds in build/, then runs the player or the tests.
+
+BUILD      ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+DEB_PKGS   := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev \
+              libvterm-dev libtomlplusplus-dev
+CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test build deps clean bench
+
+run: build
+	mkdir -p $(BUILD)/examples && cd $(BUILD)/examples && ../quizplayer
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Installs only what is missing: as root directly, otherwise through sudo;
+# when neither works, prints the exact command and stops.
+deps:
+	@missing=""; for p in $(DEB_PKGS); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing packages:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  elif command -v sudo >/dev/null 2>&1; then \
+	    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else echo "Please run: sudo apt-get install$$missing"; exit 1; fi; \
+	fi
+
+bench: deps
+	bench/run.sh
+
+clean:
+	rm -rf $(BUILD)

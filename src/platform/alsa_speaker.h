@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace qp {
+
+// The PC speaker rendered into PCM on ALSA's default output. The device is opened at
+// the first sound, never before; without a device the speaker is silent and quiet.
+std::unique_ptr<Speaker> makeAlsaSpeaker();
+
+// Renders speaker states into samples: a square wave while a tone is on, silence
+// otherwise, counted to the sample so that every note is exactly as long as asked.
+class SquareWaveRenderer {
+ public:
+  explicit SquareWaveRenderer(unsigned rate) : rate_(rate) {}
+  void setTone(int hz) { hz_ = hz; }  // 0: off
+  // Appends the samples for ms milliseconds (signed 16-bit).
+  void render(int ms, std::vector<short>& out);
+  unsigned rate() const { return rate_; }
+
+ private:
+  unsigned rate_;
+  int hz_ = 0;
+  double phase_ = 0;        // 0..1 through one period
+  uint64_t fracMs_ = 0;     // remainder of rate * ms / 1000 carried between calls
+};
+
+}  // namespace qp

@@ -1,0 +1,238 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cctype>
+
+#include "platform/io_error.h"
+
+namespace qp {
+
+namespace {
+
+void splitPath(const std::string& path, std::string& dir, std::string& base) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir = ".";
+    base = path;
+  } else {
+    dir = slash == 0 ? "/" : path.substr(0, slash);
+    base = path.substr(slash + 1);
+  }
+}
+
+std::string joinPath(const std::string& dir, const std::string& base, bool hadDir) {
+  if (!hadDir) return base;
+  return dir == "/" ? "/" + base : dir + "/" + base;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool globMatch(const char* m, const char* n) {
+  // Iterative wildcard match with backtracking on the last "*".
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*m == '?' || (*m && *m != '*' && std::tolower(static_cast<unsigned char>(*m)) ==
+                                            std::tolower(static_cast<unsigned char>(*n)))) {
+      ++m;
+      ++n;
+    } else if (*m == '*') {
+      star = m++;
+      resume = n;
+    } else if (star) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*m == '*') ++m;
+  return *m == 0;
+}
+
+int errnoToDos(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT: {
+      std::string dir, base;
+      splitPath(path, dir, base);
+      struct stat st;
+      if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+      return kErrFileNotFound;
+    }
+    case ENOTDIR:
+      return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+      return kErrAccessDenied;
+    default:
+      return kErrAccessDenied;
+  }
+}
+
+}  // namespace
+
+bool maskMatches(const std::string& mask, const std::string& name) {
+  if (mask == "*.*") return true;
+  if (globMatch(mask.c_str(), name.c_str())) return true;
+  // "NAME." names NAME with an empty extension, as on DOS.
+  if (mask.size() > 1 && mask.back() == '.' && mask != "..") {
+    std::string bare = mask.substr(0, mask.size() - 1);
+    return name.find('.') == std::string::npos && globMatch(bare.c_str(), name.c_str());
+  }
+  return false;
+}
+
+std::string resolveName(const std::string& name) {
+  struct stat st;
+  if (name.empty() || lstat(name.c_str(), &st) == 0) return name;
+  std::string dir, base;
+  splitPath(name, dir, base);
+  bool hadDir = name.find('/') != std::string::npos;
+  if (base.empty()) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return name;
+  std::string found = name;
+  while (dirent* e = readdir(d)) {
+    if (sameIgnoringCase(e->d_name, base)) {
+      found = joinPath(dir, e->d_name, hadDir);
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+std::vector<DirEntry> searchDirectory(const std::string& mask) {
+  std::vector<DirEntry> out;
+  std::string dir, pattern;
+  splitPath(mask, dir, pattern);
+  bool hadDir = mask.find('/') != std::string::npos;
+  if (pattern.empty()) return out;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!maskMatches(pattern, n)) continue;
+    DirEntry entry;
+    entry.name = n;
+    entry.isHidden = n[0] == '.';
+    struct stat st;
+    std::string full = joinPath(dir, n, true);
+    if (stat(full.c_str(), &st) == 0) {
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.isSystem = !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+    }
+    (void)hadDir;
+    out.push_back(entry);
+  }
+  closedir(d);
+  return out;
+}
+
+RecordFile::~RecordFile() { close(); }
+
+int RecordFile::open(const std::string& name, int recordSize) {
+  close();
+  name_ = name;
+  recordSize_ = recordSize > 0 ? recordSize : 1;
+  pos_ = 0;
+  std::string path = resolveName(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errnoToDos(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kErrAccessDenied;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int64_t RecordFile::sizeBytes() const {
+  if (fd_ < 0) return -1;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int64_t RecordFile::recordCount() const {
+  int64_t size = sizeBytes();
+  return size < 0 ? 0 : size / recordSize_;
+}
+
+int RecordFile::seek(int64_t record) {
+  if (fd_ < 0) return kErrAccessDenied;
+  if (record < 0) return kErrDiskRead;
+  pos_ = record * recordSize_;
+  return 0;
+}
+
+int64_t RecordFile::position() const { return pos_ / recordSize_; }
+
+bool RecordFile::atEnd() const { return pos_ >= sizeBytes(); }
+
+int RecordFile::read(uint8_t* record) {
+  if (fd_ < 0) return kErrAccessDenied;
+  ssize_t total = 0;
+  while (total < recordSize_) {
+    ssize_t n = ::pread(fd_, record + total, static_cast<size_t>(recordSize_ - total), pos_ + total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return kErrDiskRead;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  pos_ += total;
+  return total == recordSize_ ? 0 : kErrDiskRead;
+}
+
+int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {
+  out.clear();
+  std::string path = resolveName(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errnoToDos(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kErrAccessDenied;
+  }
+  uint8_t buf[4096];
+  while (out.size() < maxBytes) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return kErrDiskRead;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return 0;
+}
+
+void ioErrorStop(int code, const std::string& what, const std::string& file) {
+  throw IoErrorStop(code, what, file);
+}
+
+}  // namespace qp

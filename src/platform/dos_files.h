@@ -1,0 +1,62 @@
+#pragma once
+// File services in the manner of DOS: record files with DOS error numbers, directory
+// search by mask and attributes, and names matched without regard to case.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qp {
+
+// Resolves a name the way DOS would find it: as typed when it exists, otherwise the
+// entry of its directory whose name matches under any case. Returns the path to use.
+std::string resolveName(const std::string& name);
+
+// True when the mask (wildcards * and ? allowed) matches the name, ignoring case.
+// "*.*" matches every name, as on DOS.
+bool maskMatches(const std::string& mask, const std::string& name);
+
+struct DirEntry {
+  std::string name;  // as the directory holds it
+  bool isDirectory = false;
+  bool isHidden = false;  // on Linux: the name begins with "."
+  bool isSystem = false;  // devices, sockets, pipes
+};
+
+// Every entry of the mask's directory whose name matches the mask, in the order the
+// directory gives them ("." and ".." excluded). The mask may carry a directory part.
+std::vector<DirEntry> searchDirectory(const std::string& mask);
+
+// A file of fixed-size records opened for reading. Failures return a DOS error number
+// (0 for success); the readers turn them into the I/O error stop.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  int open(const std::string& name, int recordSize);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+  int recordSize() const { return recordSize_; }
+
+  int64_t sizeBytes() const;        // -1 when not open
+  int64_t recordCount() const;      // whole records
+  int seek(int64_t record);         // position at a record
+  int64_t position() const;         // current record
+  bool atEnd() const;               // the byte position has reached the end of the file
+  int read(uint8_t* record);        // one record; 100 when fewer bytes came
+
+ private:
+  int fd_ = -1;
+  int recordSize_ = 1;
+  int64_t pos_ = 0;  // bytes
+  std::string name_;
+};
+
+// Reads a whole small file (a tune's first line, a voice); error number as above.
+int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t maxBytes);
+
+}  // namespace qp

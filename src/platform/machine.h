@@ -1,0 +1,78 @@
+#pragma once
+// The seam between the program and the machine it runs on. The real machine is a
+// terminal, the system clock, ALSA and a seeded generator; tests install a scripted
+// terminal, a clock that jumps, a speaker that records and a fixed seed. Installed
+// once at start-up; everything above the platform reaches the machine through here.
+#include <cstdint>
+#include <memory>
+
+#include "platform/input_event.h"
+#include "platform/video.h"
+
+namespace qp {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows the video memory. Called only when the program is about to wait.
+  virtual void present(const VideoMemory& screen) = 0;
+  // The next input event, waiting at most timeoutMs (negative: no limit).
+  // Returns false when the time ran out.
+  virtual bool readEvent(InputEvent& event, int timeoutMs) = 0;
+  // True when the terminal can report the mouse.
+  virtual bool mouseAvailable() const = 0;
+  // A child process is about to use the terminal / has finished with it.
+  virtual void handOver() {}
+  virtual void takeBack() {}
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start; never goes back.
+  virtual uint64_t nowMs() = 0;
+  // Returns when nowMs() has reached the deadline.
+  virtual void sleepUntilMs(uint64_t deadline) = 0;
+  // Seconds since midnight-ish value used to seed the generator.
+  virtual uint64_t timeOfDaySeed() = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // The PC speaker driven by the interval timer: a square wave of hz until toneOff.
+  virtual void toneOn(int hz) = 0;
+  virtual void toneOff() = 0;
+  // The program waits ms milliseconds: the sound in progress lasts that long.
+  virtual void advance(int ms) = 0;
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual void seed(uint64_t value) = 0;
+  // A uniform whole number from 1 to n (n >= 1).
+  virtual int next(int n) = 0;
+};
+
+struct Machine {
+  Terminal* terminal = nullptr;
+  Clock* clock = nullptr;
+  Speaker* speaker = nullptr;
+  Random* random = nullptr;
+};
+
+Machine& machine();
+void installMachine(const Machine& m);
+
+// The generator every driver seeds from the time of day.
+class SplitMixRandom final : public Random {
+ public:
+  void seed(uint64_t value) override { state_ = value; }
+  int next(int n) override;
+
+ private:
+  uint64_t state_ = 0x9E3779B97F4A7C15ull;
+};
+
+}  // namespace qp

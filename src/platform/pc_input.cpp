@@ -1,0 +1,159 @@
+#include "platform/pc_input.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/machine.h"
+#include "platform/presenter_hook.h"
+
+namespace qp {
+
+namespace {
+
+struct MouseState {
+  bool present = false;
+  int x = 319, y = 103;    // virtual pointer, driver units
+  bool haveReal = false;   // last real pointer cell known
+  int realX = 0, realY = 0;
+  int buttons = 0;
+  int presses[2] = {0, 0};
+};
+
+std::deque<Keystroke> gKeys;
+MouseState gMouse;
+
+// The BIOS buffer held 15 keystrokes; a terminal can paste far more, so keep more.
+constexpr size_t kKeyBufferSize = 64;
+
+void moveVirtual(int cellsX, int cellsY) {
+  gMouse.x = std::clamp(gMouse.x + cellsX * 8, 0, 639);
+  gMouse.y = std::clamp(gMouse.y + cellsY * 8, 0, 199);
+}
+
+void trackReal(const InputEvent& e) {
+  if (gMouse.haveReal) moveVirtual(e.x - gMouse.realX, e.y - gMouse.realY);
+  gMouse.haveReal = true;
+  gMouse.realX = e.x;
+  gMouse.realY = e.y;
+}
+
+int buttonBit(uint8_t button) { return button == 1 ? 1 : button == 2 ? 2 : 0; }
+
+// Applies one event; true when it was a keystroke or a button press.
+bool apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::Key:
+      if (gKeys.size() < kKeyBufferSize) gKeys.push_back(Keystroke{e.ascii, e.scan});
+      return true;
+    case K::MousePress: {
+      trackReal(e);
+      int bit = buttonBit(e.button);
+      if (bit) {
+        gMouse.buttons |= bit;
+        gMouse.presses[bit - 1]++;
+      }
+      return bit != 0;
+    }
+    case K::MouseRelease:
+      trackReal(e);
+      gMouse.buttons &= ~buttonBit(e.button);
+      return false;
+    case K::MouseMove:
+      trackReal(e);
+      return false;
+    case K::WheelUp:
+      // The wheel moves the virtual pointer far enough to count as a move, whatever
+      // the thresholds.
+      moveVirtual(0, -3);
+      return false;
+    case K::WheelDown:
+      moveVirtual(0, 3);
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool pumpInput(int timeoutMs) {
+  presentScreen();
+  InputEvent e;
+  if (!machine().terminal->readEvent(e, timeoutMs)) return false;
+  apply(e);
+  return true;
+}
+
+bool pumpPendingInput() {
+  InputEvent e;
+  bool any = false;
+  while (machine().terminal->readEvent(e, 0)) {
+    any = true;
+    if (apply(e)) break;
+  }
+  return any;
+}
+
+bool keyWaiting() { return !gKeys.empty(); }
+
+bool keyPressed() {
+  if (gKeys.empty()) pumpPendingInput();
+  return !gKeys.empty();
+}
+
+Keystroke readKeystroke() {
+  while (gKeys.empty()) pumpInput(-1);
+  Keystroke k = gKeys.front();
+  gKeys.pop_front();
+  return k;
+}
+
+void clearKeyboardBuffer() {
+  InputEvent e;
+  while (machine().terminal->readEvent(e, 0)) apply(e);
+  gKeys.clear();
+}
+
+namespace mouse {
+
+bool reset() {
+  bool available = machine().terminal->mouseAvailable();
+  bool haveReal = gMouse.haveReal;
+  int realX = gMouse.realX, realY = gMouse.realY;
+  gMouse = MouseState{};
+  gMouse.present = available;
+  // The real pointer stays where it is; only the driver's own state is cleared.
+  gMouse.haveReal = haveReal;
+  gMouse.realX = realX;
+  gMouse.realY = realY;
+  return available;
+}
+
+bool present() { return gMouse.present; }
+
+void setPosition(int x, int y) {
+  gMouse.x = std::clamp(x, 0, 639);
+  gMouse.y = std::clamp(y, 0, 199);
+}
+
+void read(int& buttons, int& x, int& y) {
+  buttons = gMouse.buttons;
+  x = gMouse.x;
+  y = gMouse.y;
+}
+
+int pressCount(int button) {
+  if (button < 0 || button > 1) return 0;
+  int n = gMouse.presses[button];
+  gMouse.presses[button] = 0;
+  return n;
+}
+
+}  // namespace mouse
+
+void resetInputState() {
+  gKeys.clear();
+  gMouse = MouseState{};
+}
+
+}  // namespace qp

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/machine.h"
+
+namespace qp {
+
+// The monotonic system clock; sleeps never spin.
+class SystemClock final : public Clock {
+ public:
+  uint64_t nowMs() override;
+  void sleepUntilMs(uint64_t deadline) override;
+  uint64_t timeOfDaySeed() override;
+};
+
+}  // namespace qp

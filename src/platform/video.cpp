@@ -1,0 +1,10 @@
+#include "platform/video.h"
+
+namespace qp {
+
+VideoMemory& video() {
+  static VideoMemory screen;
+  return screen;
+}
+
+}  // namespace qp

@@ -1,0 +1,7 @@
+#include "play/drivers.h"
+
+namespace qp {
+
+void runMatchingQuiz(const std::string&) {}
+
+}  // namespace qp

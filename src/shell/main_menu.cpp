@@ -1,0 +1,7 @@
+#include "shell/main_menu.h"
+
+namespace qp {
+
+void runMainMenu() {}
+
+}  // namespace qp

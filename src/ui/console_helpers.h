@@ -1,0 +1,22 @@
+#pragma once
+// Helpers every screen uses: text colours, the mouse reset, the interruptible timed
+// wait, the keyboard flush, the existence test and the extension cut.
+#include <cstdint>
+#include <string>
+
+namespace qp {
+
+// Text colours for later console output and clearing; a foreground of 16 or more
+// blinks (foreground mod 16); the background is taken mod 8.
+void setTextColours(int fore, int back);
+void resetMouse();
+// Waits up to ms in steps of 100 ms, (ms div 100) - 1 of them; a key or a mouse
+// button ends it early (the key is read and dropped).
+void timedWait(int32_t ms);
+void flushKeyboard();
+// True when a directory search for the name (wildcards allowed) finds any entry.
+bool fileExists(const std::string& name);
+// The part before the first "."; the whole name when it has none.
+std::string stripExtension(const std::string& name);
+
+}  // namespace qp

@@ -1,0 +1,71 @@
+#include "ui/keys.h"
+
+#include "platform/pc_input.h"
+#include "platform/presenter_hook.h"
+
+namespace qp {
+
+namespace {
+int gHorizontal = 1;
+int gVertical = 1;
+}  // namespace
+
+int extendedKeyCode(int s) {
+  if (s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) ||
+      (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 || (s >= 79 && s <= 127))
+    return s + 128;
+  if (s >= 128 && s <= 140) return s + 6;
+  return -1;
+}
+
+void setMouseThresholds(int horizontal, int vertical) {
+  gHorizontal = horizontal;
+  gVertical = vertical;
+}
+
+int horizontalMouseThreshold() { return gHorizontal; }
+
+void initKeyReader() {
+  mouse::reset();
+  setMouseThresholds(1, 1);
+}
+
+KeyCode getKey() {
+  const bool mousePresent = mouse::present();
+  if (mousePresent) mouse::setPosition(319, 103);  // the cell of column 40, row 13
+  int code = -1;
+  for (;;) {
+    if (mousePresent) {
+      int buttons, x, y;
+      mouse::read(buttons, x, y);
+      int c = x / 8, r = y / 8;
+      if (buttons == 1 || buttons == 2) {
+        code = buttons == 1 ? key::LeftButton : key::RightButton;
+        // A held button repeats at this pace, one code per call.
+        pauseMs(200);
+        pumpPendingInput();  // a release during the pause ends the repeat
+        int button = buttons == 1 ? 0 : 1;
+        while (mouse::pressCount(button) != 0) {
+        }
+      }
+      if (r - 13 > gVertical) code = key::MouseDown;
+      else if (13 - r > gVertical) code = key::MouseUp;
+      else if (c - 40 > gHorizontal) code = key::MouseRight;
+      else if (40 - c > gHorizontal) code = key::MouseLeft;
+    }
+    if (code >= 0 || keyWaiting()) break;
+    // Apply what has come in, then look again before waiting for more, so that a
+    // press is seen before its release.
+    if (pumpPendingInput()) continue;
+    pumpInput(-1);
+  }
+  if (code >= 0) return static_cast<KeyCode>(code);
+  for (;;) {
+    Keystroke k = readKeystroke();
+    if (k.ascii != 0) return k.ascii;
+    int c = extendedKeyCode(k.scan);
+    if (c >= 0) return static_cast<KeyCode>(c);
+  }
+}
+
+}  // namespace qp

@@ -1,0 +1,18 @@
+#pragma once
+// The kit's small text helpers. Texts are byte strings in code page 437.
+#include <string>
+
+namespace qp {
+
+std::string upperCase(std::string s);  // a..z to A..Z only
+std::string removeSpaces(const std::string& s);
+bool isBlank(const std::string& s);  // empty or only blanks (code 32)
+std::string padRight(const std::string& s, int width, char ch = ' ');  // pad, or cut
+// Centred in width with (width - length) div 2 fill characters on the left; cut when longer.
+std::string centreText(const std::string& s, int width, char ch = ' ');
+std::string stripTrailing(const std::string& s, char ch = ' ');
+std::string repeatChar(char ch, int count);
+double parseNumber(const std::string& s);  // 0 when not a number
+std::string formatNumber(double value, int decimals);  // no leading blanks
+
+}  // namespace qp

@@ -1,0 +1,115 @@
+#pragma once
+// The test machine: a scripted keyboard and mouse, a clock that jumps when the program
+// waits, a speaker that records what it would sound, and a fixed seed. Creating a
+// TestMachine installs it and starts the player's state afresh.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "ui/keys.h"
+
+namespace qp::test {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for input the test did not script") {}
+};
+
+class TestClock final : public Clock {
+ public:
+  uint64_t nowMs() override { return now; }
+  void sleepUntilMs(uint64_t deadline) override {
+    if (deadline > now) now = deadline;
+  }
+  uint64_t timeOfDaySeed() override { return seedValue; }
+  uint64_t now = 1000;
+  uint64_t seedValue = 4242;
+};
+
+class ScriptTerminal final : public Terminal {
+ public:
+  explicit ScriptTerminal(TestClock& clock) : clock_(clock) {}
+  void present(const VideoMemory& screen) override {
+    ++presents;
+    shown = screen;
+  }
+  bool readEvent(InputEvent& event, int timeoutMs) override;
+  bool mouseAvailable() const override { return mouse; }
+
+  // Events become available at their time (the clock's now when not given).
+  void push(const InputEvent& e, uint64_t atMs = 0) { script.push_back({atMs, e}); }
+  struct Timed {
+    uint64_t at;
+    InputEvent event;
+  };
+  std::deque<Timed> script;
+  bool mouse = true;
+  int presents = 0;
+  VideoMemory shown;
+
+ private:
+  TestClock& clock_;
+};
+
+struct Tone {
+  int hz;
+  uint64_t startMs;
+  uint64_t durationMs;
+  bool operator==(const Tone&) const = default;
+};
+
+class RecordingSpeaker final : public Speaker {
+ public:
+  explicit RecordingSpeaker(TestClock& clock) : clock_(clock) {}
+  void toneOn(int hz) override;
+  void toneOff() override;
+  void advance(int) override {}
+  std::vector<Tone> tones;
+
+ private:
+  TestClock& clock_;
+  int hz_ = 0;
+  uint64_t since_ = 0;
+};
+
+class TestMachine {
+ public:
+  TestMachine();
+  ~TestMachine();
+
+  // Keys as the program's codes: below 128 a typed character, above it the extended
+  // key that gives the code (mouse codes are not keys: use the mouse helpers).
+  void key(KeyCode code, uint64_t atMs = 0);
+  void keys(std::initializer_list<KeyCode> codes);
+  void type(const std::string& text);  // then nothing; add key(key::Enter) as needed
+  void keystroke(uint8_t ascii, uint8_t scan, uint64_t atMs = 0);
+  // The real pointer on the terminal: moves by cells, presses and releases.
+  void mouseMove(int dx, int dy);
+  void mousePress(int button = 1, uint64_t atMs = 0);  // 1 left, 2 right
+  void mouseRelease(int button = 1, uint64_t atMs = 0);
+  void click(int button = 1);
+
+  TestClock clock;
+  ScriptTerminal terminal{clock};
+  RecordingSpeaker speaker{clock};
+  SplitMixRandom random;
+  int pointerX = 40, pointerY = 12;  // the real pointer, terminal cells from 0
+};
+
+// The screen: characters of a row (bytes), and attributes.
+std::string rowText(int row, int fromCol = 1, int toCol = 80);
+uint8_t attrAt(int col, int row);
+uint8_t charAt(int col, int row);
+// A readable dump: the characters (code page 437 as UTF-8), then the attribute grid.
+std::string dumpScreen();
+
+// Passes when the screen shows text from (col, row); fails with a dump.
+::testing::AssertionResult textAt(int col, int row, const std::string& text);
+// Passes when every cell of the rectangle has the attribute.
+::testing::AssertionResult attrIn(int x1, int y1, int x2, int y2, uint8_t attr);
+
+}  // namespace qp::test
