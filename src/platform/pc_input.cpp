@@ -94,6 +94,13 @@ bool pumpPendingInput() {
   return any;
 }
 
+bool pumpOneEvent() {
+  InputEvent e;
+  if (!machine().terminal->readEvent(e, 0)) return false;
+  apply(e);
+  return true;
+}
+
 bool keyWaiting() { return !gKeys.empty(); }
 
 bool keyPressed() {

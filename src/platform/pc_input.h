@@ -24,6 +24,9 @@ bool pumpInput(int timeoutMs);
 bool pumpPendingInput();
 
 // Keyboard buffer.
+// Applies one event the terminal already has, without waiting; false when none.
+bool pumpOneEvent();
+
 bool keyPressed();           // pumps pending input first
 bool keyWaiting();           // the buffer alone, without pumping
 Keystroke readKeystroke();   // waits for a keystroke

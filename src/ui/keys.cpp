@@ -43,7 +43,10 @@ KeyCode getKey() {
         code = buttons == 1 ? key::LeftButton : key::RightButton;
         // A held button repeats at this pace, one code per call.
         pauseMs(200);
-        pumpPendingInput();  // a release during the pause ends the repeat
+        // A release that came during the pause ends the repeat: take in what came
+        // until the button is up again.
+        int held = buttons;
+        while ((held & buttons) && pumpOneEvent()) mouse::read(held, x, y);
         int button = buttons == 1 ? 0 : 1;
         while (mouse::pressCount(button) != 0) {
         }
@@ -54,9 +57,9 @@ KeyCode getKey() {
       else if (40 - c > gHorizontal) code = key::MouseLeft;
     }
     if (code >= 0 || keyWaiting()) break;
-    // Apply what has come in, then look again before waiting for more, so that a
-    // press is seen before its release.
-    if (pumpPendingInput()) continue;
+    // Apply what has come in one event at a time, looking again after each, as the
+    // PC polled: a move is seen before a later click, a press before its release.
+    if (pumpOneEvent()) continue;
     pumpInput(-1);
   }
   if (code >= 0) return static_cast<KeyCode>(code);
