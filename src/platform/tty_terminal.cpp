@@ -192,6 +192,7 @@ class TtyTerminalImpl final : public Terminal {
   int shownShape_ = -1;
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
   KeyDecoder decoder_;
+  uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1;
   SCREEN* screen_ = nullptr;
 };
@@ -221,6 +222,7 @@ bool TtyTerminalImpl::start() {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  typeahead(-1);  // input is ours; a waiting key must not cut a frame short
   // Input is ours: no flow control, no CR translation; Ctrl-C and Ctrl-Z stay signals.
   struct termios t;
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
@@ -457,46 +459,44 @@ void TtyTerminalImpl::present(const VideoMemory& screen) {
 
 bool TtyTerminalImpl::readEvent(InputEvent& ev, int timeoutMs) {
   const uint64_t start = monoMs();
-  uint64_t escSince = 0;
   for (;;) {
     checkSignals();
-    while (decoder_.next(ev)) {
-      if (!small_) return true;
-      // While the notice is up, keys and mouse are held back from the program.
+    if (decoder_.pending() && escSince_ && monoMs() - escSince_ >= kEscapeDelayMs) {
+      decoder_.timeOut();  // the rest of the sequence never came
+      escSince_ = 0;
     }
+    while (decoder_.next(ev)) {
+      // While the notice is up, keys and mouse are held back from the program.
+      if (!small_) {
+        if (!decoder_.pending()) escSince_ = 0;
+        return true;
+      }
+    }
+    if (decoder_.pending() && !escSince_) escSince_ = monoMs();
     int wait = -1;
     if (timeoutMs >= 0) {
       uint64_t elapsed = monoMs() - start;
-      if (elapsed >= static_cast<uint64_t>(timeoutMs)) {
-        if (!decoder_.pending()) return false;
-        wait = 0;
-      } else {
-        wait = static_cast<int>(static_cast<uint64_t>(timeoutMs) - elapsed);
-      }
+      wait = elapsed >= static_cast<uint64_t>(timeoutMs) ? 0 : static_cast<int>(timeoutMs - static_cast<int>(elapsed));
     }
     if (decoder_.pending()) {
-      if (!escSince) escSince = monoMs();
-      uint64_t waited = monoMs() - escSince;
+      uint64_t waited = monoMs() - escSince_;
       int escLeft = waited >= kEscapeDelayMs ? 0 : static_cast<int>(kEscapeDelayMs - waited);
       if (wait < 0 || escLeft < wait) wait = escLeft;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     int n = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0 && wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
       char drain[64];
       while (::read(wakeRead_, drain, sizeof drain) > 0) {
       }
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[512];
       ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
       if (got > 0) {
         decoder_.feed(buf, static_cast<size_t>(got));
-        escSince = 0;
+        escSince_ = 0;
         continue;
       }
       if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -505,10 +505,9 @@ bool TtyTerminalImpl::readEvent(InputEvent& ev, int timeoutMs) {
         _exit(128 + SIGHUP);
       }
     }
-    if (decoder_.pending() && escSince && monoMs() - escSince >= kEscapeDelayMs) {
-      decoder_.timeOut();
-      escSince = 0;
-    }
+    bool escDue = decoder_.pending() && monoMs() - escSince_ >= kEscapeDelayMs;
+    if (escDue) continue;
+    if (timeoutMs >= 0 && monoMs() - start >= static_cast<uint64_t>(timeoutMs)) return false;
   }
 }
 
