@@ -85,10 +85,20 @@ void onCrash(int sig) {
 void onStop(int) {
   int saved = errno;
   restoreFromSignal();
+  // Stop for real: the default action, with the signal no longer blocked inside
+  // this handler.
   signal(SIGTSTP, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
   raise(SIGTSTP);
   // Resumed.
-  signal(SIGTSTP, onStop);
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sa.sa_handler = onStop;
+  sigaction(SIGTSTP, &sa, nullptr);
   if (gSig.active) {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &gSig.program);
     writeAll(STDOUT_FILENO, gSig.enter, gSig.enterLen);
