@@ -1,7 +1,100 @@
 #include "shell/main_menu.h"
 
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "play/drivers.h"
+#include "play/play_setup.h"
+#include "ui/console_helpers.h"
+#include "ui/kit.h"
+#include "ui/list_browser.h"
+#include "ui/list_table.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_furniture.h"
+
 namespace qp {
 
-void runMainMenu() {}
+namespace {
+
+struct QuizKind {
+  const char* mask;
+  const char* extension;
+  void (*driver)(const std::string&);
+};
+
+const QuizKind kKinds[3] = {
+    {"*.qiz", ".qiz", runMatchingQuiz},
+    {"*.tst", ".tst", runTypedAnswerTest},
+    {"*.mlt", ".mlt", runMultipleChoiceQuiz},
+};
+
+PopUpMenuRecord mainMenuRecord() {
+  PopUpMenuRecord m;
+  menuDefaults(m);
+  m.title = " QUIZ  and TEST MENU ";
+  m.secondTitle = "";
+  m.items = {" Quizzes ", " Tests ", " Mult-Choice ", " Quit "};
+  m.columns = 1;
+  m.prefix = ItemPrefix::Numbers;
+  m.centreX = true;
+  m.top = 10;
+  m.borderStyle = 2;
+  m.shadow = true;
+  m.highlightFore = 15;
+  m.highlightBack = 4;
+  m.itemFore = 0;
+  m.itemBack = 3;
+  m.frameFore = 1;
+  m.frameBack = 3;
+  m.titleFore = 15;
+  m.titleBack = 3;
+  m.margin = 3;
+  m.escapeLeaves = false;
+  return m;
+}
+
+void shadeScreen() {
+  console::setAttr(static_cast<uint8_t>((console::attr() & 0x8F) | 0x10));  // blue background
+  fillArea(1, 1, 80, 25, 1, 0, 178);
+}
+
+}  // namespace
+
+std::string chooseQuizFile(const std::string& mask) {
+  if (!fileExists(mask)) {
+    showMessage(30, 5, 14, 4, 2, " No Files were found.");
+    return {};
+  }
+  int top = 1, current = 1, n = 0;
+  for (const DirEntry& e : searchDirectory(mask)) {
+    if (e.isDirectory || e.isHidden || e.isSystem) continue;
+    if (n == kListTableSize) break;  // the list holds 100 names
+    setListEntry(++n, stripExtension(e.name));
+  }
+  if (n == 0) {
+    // Only directories or hidden files matched: nothing can be picked.
+    showMessage(30, 5, 14, 4, 2, " No Files were found.");
+    return {};
+  }
+  drawTitleBar("", 1, 2);
+  int r = browseList("Files", 10, n, top, current);
+  return r > 0 ? listTable[static_cast<size_t>(r)].text : std::string();
+}
+
+void runMainMenu() {
+  const PopUpMenuRecord menu = mainMenuRecord();
+  seedRandomFromTimeOfDay();
+  shadeScreen();
+  int item = 1;
+  for (;;) {
+    flushKeyboard();
+    popUpMenu(menu, item);
+    if (item == 4) return;
+    const QuizKind& kind = kKinds[item - 1];
+    std::string name = chooseQuizFile(kind.mask);
+    flushKeyboard();
+    if (!name.empty()) kind.driver(name + kind.extension);
+    shadeScreen();
+  }
+}
 
 }  // namespace qp

@@ -1,0 +1,159 @@
+#include "play/matching_page.h"
+
+#include "play/play_setup.h"
+#include "play/score_bar.h"
+#include "ui/bar_menu.h"
+#include "ui/keys.h"
+#include "ui/kit.h"
+#include "ui/screen_furniture.h"
+
+namespace qp {
+
+MatchingPage matchingPage;
+
+namespace {
+
+constexpr int kQuestionText = 14;
+
+void drawLabel(const LetterLabel& label, int fore, int back) { writeAt(label.column, label.row, fore, back, label.text); }
+
+void drawQuestionLabels() {
+  MatchingPage& p = matchingPage;
+  for (int i = 1; i <= p.count; ++i) {
+    const LetterLabel& l = p.questionLabels[static_cast<size_t>(i)];
+    if (l.highlighted) drawLabel(l, 14, 4);
+    else drawLabel(l, 7, 0);
+  }
+}
+
+void drawAnswerLabels() {
+  MatchingPage& p = matchingPage;
+  for (int i = 1; i <= p.count; ++i) {
+    const LetterLabel& l = p.answerLabels[static_cast<size_t>(i)];
+    if (l.highlighted) drawLabel(l, 14, 4);
+    else drawLabel(l, 0, 7);
+  }
+}
+
+int wrapUp(int cursor, int n) { return cursor == 1 ? n : cursor - 1; }
+int wrapDown(int cursor, int n) { return cursor == n ? 1 : cursor + 1; }
+
+}  // namespace
+
+void drawMatchingScreen() {
+  drawTitleBar(titleLine, 1, 2);
+  fillBox(10, 3, 70, 10, 0, 7, 0);
+  drawScorePanel();
+  fillBox(10, 11, 70, 18, 15, 0, 0);
+  fillBox(1, 24, 80, 25, 0, 3, 0);
+  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+}
+
+void shuffleAnswers(int n) {
+  MatchingPage& p = matchingPage;
+  int i = 1;
+  while (i <= n) {
+    int r = randomNumber(n);
+    bool seen = false;
+    for (int k = 1; k < i; ++k)
+      if (p.answerOrder[static_cast<size_t>(k)] == r) seen = true;
+    if (!seen) p.answerOrder[static_cast<size_t>(i++)] = r;
+  }
+}
+
+void pickPair(int& rightCount) {
+  MatchingPage& p = matchingPage;
+  const int n = p.count;
+  int& q = p.questionCursor;
+  for (;;) {
+    p.questionLabels[static_cast<size_t>(q)].highlighted = true;
+    drawQuestionLabels();
+    KeyCode k = getKey();
+    if (k == key::Up || k == key::MouseUp) {
+      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
+      q = wrapUp(q, n);
+    } else if (k == key::Down || k == key::MouseDown) {
+      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
+      q = wrapDown(q, n);
+    } else if (k == key::Enter || k == key::LeftButton) {
+      if (!p.entries[static_cast<size_t>(q)].answered) break;
+      // An answered question cannot be chosen again: the cursor moves on instead.
+      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
+      q = wrapDown(q, n);
+    }
+  }
+  PageEntry& chosen = p.entries[static_cast<size_t>(q)];
+  writeAt(kQuestionText, chosen.row, 128 + 1, 7, chosen.record.question);
+  p.questionLabels[static_cast<size_t>(q)].highlighted = false;
+  drawLabel(p.questionLabels[static_cast<size_t>(q)], 7, 0);
+
+  int a = 1;
+  for (;;) {
+    p.answerLabels[static_cast<size_t>(a)].highlighted = true;
+    drawAnswerLabels();
+    KeyCode k = getKey();
+    if (k == key::Up || k == key::MouseUp) {
+      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
+      a = wrapUp(a, n);
+    } else if (k == key::Down || k == key::MouseDown) {
+      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
+      a = wrapDown(a, n);
+    } else if (k == key::Enter || k == key::LeftButton) {
+      break;
+    }
+  }
+  writeAt(kQuestionText, chosen.row, 1, 7, chosen.record.question);
+  chosen.answered = true;
+  p.answerLabels[static_cast<size_t>(a)].highlighted = false;
+  drawLabel(p.answerLabels[static_cast<size_t>(a)], 0, 7);
+
+  if (p.answerOrder[static_cast<size_t>(a)] == q) {
+    beep();
+    ++rightCount;
+  } else {
+    wrongAnswerBuzz();
+  }
+}
+
+void playMatchingPage(int& rightCount, bool& continuePlay, int asked) {
+  MatchingPage& p = matchingPage;
+  const int n = p.count;
+  drawMatchingScreen();
+  for (int i = 1; i <= kMaxPageQuestions; ++i) {
+    std::string text = " ";
+    text += static_cast<char>(64 + i);
+    text += '.';
+    p.questionLabels[static_cast<size_t>(i)] = LetterLabel{10, i + 2, text, false};
+    p.answerLabels[static_cast<size_t>(i)] = LetterLabel{10, i + 10, text, false};
+    p.entries[static_cast<size_t>(i)].row = i + 2;
+    p.entries[static_cast<size_t>(i)].answered = false;
+  }
+  updateScoreBar(rightCount, asked);
+  shuffleAnswers(n);
+  for (int i = 1; i <= n; ++i) {
+    const PageEntry& e = p.entries[static_cast<size_t>(i)];
+    drawLabel(p.questionLabels[static_cast<size_t>(i)], 7, 0);
+    writeAt(kQuestionText, i + 2, 0, 7, e.record.question);
+    drawLabel(p.answerLabels[static_cast<size_t>(i)], 0, 7);
+    writeAt(kQuestionText, i + 10, 7, 0, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
+  }
+  p.questionCursor = 1;
+  for (int k = 0; k < n; ++k) {
+    pickPair(rightCount);
+    updateScoreBar(rightCount, asked);
+  }
+  int item = 1;
+  runBarMenu(pageEndMenu, item);
+  if (item == 2) continuePlay = false;
+}
+
+void wrongAnswerBuzz() {
+  for (int i = 0; i < 30; ++i) {
+    soundOn(200);
+    pauseMs(2);
+    soundOff();
+    pauseMs(20);
+  }
+}
+
+}  // namespace qp

@@ -1,0 +1,48 @@
+#pragma once
+// One page of a matching play: up to eight questions lettered A to H above, their
+// answers shuffled below; the user pairs them one at a time.
+#include <array>
+
+#include "quizfiles/matching_file.h"
+
+namespace qp {
+
+inline constexpr int kMaxPageQuestions = 8;
+
+struct PageEntry {
+  int row = 0;  // the screen row of its question
+  QuizRecord record;
+  bool answered = false;
+};
+
+struct LetterLabel {
+  int column = 10;
+  int row = 0;
+  std::string text;
+  bool highlighted = false;
+};
+
+// The page being played: its questions (entries 1..count) and the answer order.
+struct MatchingPage {
+  int count = 0;
+  std::array<PageEntry, kMaxPageQuestions + 1> entries{};
+  std::array<LetterLabel, kMaxPageQuestions + 1> questionLabels{};
+  std::array<LetterLabel, kMaxPageQuestions + 1> answerLabels{};
+  std::array<int, kMaxPageQuestions + 1> answerOrder{};  // answer row i shows question answerOrder[i]
+  int questionCursor = 1;
+};
+
+extern MatchingPage matchingPage;
+
+void drawMatchingScreen();
+// A random order of 1..n in answerOrder.
+void shuffleAnswers(int n);
+// One pair: a question, then an answer; judged with a sound and counted.
+void pickPair(int& rightCount);
+// Plays the loaded page to its end menu; asked is the number of questions of the play.
+void playMatchingPage(int& rightCount, bool& continuePlay, int asked);
+
+// Thirty short bursts of 200 Hz: the sound of a wrong answer.
+void wrongAnswerBuzz();
+
+}  // namespace qp

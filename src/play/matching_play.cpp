@@ -1,0 +1,58 @@
+#include "play/matching_play.h"
+
+#include <algorithm>
+
+#include "play/matching_page.h"
+#include "play/play_setup.h"
+#include "quizfiles/matching_file.h"
+#include "rewards/results.h"
+#include "ui/console_helpers.h"
+#include "ui/screen_furniture.h"
+
+namespace qp {
+
+PagePlan planPages(int n) {
+  PagePlan plan;
+  n = std::clamp(n, 0, kMaxDrawn);
+  auto add = [&](int size) { plan.pageSizes[static_cast<size_t>(++plan.pageCount)] = size; };
+  if (n <= 8) {
+    if (n > 0) add(n);
+    return plan;
+  }
+  int full = n / 8, r = n % 8;
+  for (int i = 0; i < full; ++i) add(8);
+  if (r == 7) {
+    add(7);
+  } else if (r >= 1) {
+    int both = 8 + r;
+    plan.pageSizes[static_cast<size_t>(plan.pageCount)] = both / 2 + both % 2;
+    add(both / 2);
+  }
+  return plan;
+}
+
+void playMatchingQuiz(const QuizHeader& header, int available) {
+  std::optional<int> asked = askQuestionCount(2, available);
+  if (!asked) return;
+  const int n = *asked;
+  drawQuestions(n, available);
+  const PagePlan plan = planPages(n);
+  int rightCount = 0;
+  bool continuePlay = true;
+  showIntroWindow(header.introLines, titleLine);
+  int next = 1;  // the next drawn question to load
+  for (int page = 1; page <= plan.pageCount && continuePlay; ++page) {
+    MatchingPage& p = matchingPage;
+    p.count = plan.pageSizes[static_cast<size_t>(page)];
+    for (int j = 1; j <= p.count; ++j)
+      readMatchingQuestion(drawnQuestions[static_cast<size_t>(next++)], p.entries[static_cast<size_t>(j)].record);
+    playMatchingPage(rightCount, continuePlay, n);
+  }
+  if (continuePlay) {
+    showResults(header, rightCount, n);
+    showContinueLine();
+    timedWait(60000);
+  }
+}
+
+}  // namespace qp

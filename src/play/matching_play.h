@@ -1,0 +1,22 @@
+#pragma once
+// A matching play: the count, the draw, pages of up to eight pairs, the results.
+#include <array>
+
+#include "quizfiles/quiz_header.h"
+
+namespace qp {
+
+inline constexpr int kMaxPages = 13;
+
+struct PagePlan {
+  int pageCount = 0;
+  std::array<int, kMaxPages + 1> pageSizes{};  // pages 1..pageCount
+};
+
+// Pages for n questions: one page up to 8; else pages of 8, with a last short page of
+// 1..6 merged into the page before it and split in two, so no page has fewer than 4.
+PagePlan planPages(int n);
+
+void playMatchingQuiz(const QuizHeader& header, int available);
+
+}  // namespace qp

@@ -1,0 +1,39 @@
+#include "play/score_bar.h"
+
+#include <cmath>
+#include <string>
+
+#include "ui/kit.h"
+
+namespace qp {
+
+void drawScorePanel() {
+  fillBox(4, 19, 77, 22, 0, 3, 0);
+  fillBox(18, 20, 66, 20, 0, 0, 0);
+  writeAt(8, 20, 0, 3, "Score :");
+  std::string scale(1, static_cast<char>(192));
+  scale += std::string(49, static_cast<char>(196));
+  scale += static_cast<char>(217);
+  writeAt(17, 21, 0, 3, scale);
+  writeAt(17, 22, 0, 3, "0         20        40        60        80        100");
+}
+
+int scorePercent(int right, int asked) {
+  // A play always asks at least one question; keep the bar empty rather than divide by 0.
+  if (asked <= 0) return 0;
+  return static_cast<int>(std::floor(right * 100.0 / asked + 0.5));
+}
+
+int scoreBarLength(int right, int asked) {
+  int v = scorePercent(right, asked) / 2;
+  if (right > 0 && v == 0) v = 1;
+  if (v > 45) v -= 1;
+  return v < 0 ? 0 : v;
+}
+
+void updateScoreBar(int right, int asked) {
+  int v = scoreBarLength(right, asked);
+  if (v > 0) writeAt(18, 20, 14, 0, std::string(static_cast<size_t>(v), static_cast<char>(219)));
+}
+
+}  // namespace qp

@@ -1,0 +1,31 @@
+#pragma once
+// The end of a completed play: the score band's result line, shown as a message in
+// the score panel or acted on as a reward (a tune, a voice, a program).
+#include <string>
+
+#include "quizfiles/quiz_header.h"
+
+namespace qp {
+
+// The score band 1..10 of a percentage: percent div 10, 0 counting as 1.
+int scoreBand(int percent);
+
+// What a result line asks for.
+struct ResultAction {
+  enum class Kind { Message, Tune, Voice, Program, Nothing };
+  Kind kind = Kind::Message;
+  std::string argument;  // the line from its third character on, exactly as written
+};
+ResultAction classifyResultLine(const std::string& line);
+
+void showResults(const QuizHeader& header, int right, int asked);
+
+// The tune reward's file: the argument up to its first "." followed by ".MUS".
+std::string tuneFileName(const std::string& argument);
+// The program reward's command: the program, one blank, the parameters.
+std::string programRewardCommand(const std::string& argument);
+
+void playTuneReward(const std::string& argument);
+void runProgramReward(const std::string& argument);
+
+}  // namespace qp

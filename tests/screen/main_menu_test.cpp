@@ -1,0 +1,140 @@
+// The main menu over the shaded screen, and the file list of a kind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/main_menu.h"
+#include "support/quiz_fixtures.h"
+#include "support/test_machine.h"
+#include "ui/keys.h"
+#include "ui/list_table.h"
+
+namespace qp::test {
+namespace {
+
+// The menu flushes the keyboard before it waits, and the screen reaches the terminal
+// only when the player waits: keys that come a moment later see the screen drawn.
+uint64_t soon(TestMachine& m) { return m.clock.now + 1; }
+
+// Runs with the current directory set to a fresh temporary folder.
+class InFolder {
+ public:
+  InFolder() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir.dir()); }
+  ~InFolder() { std::filesystem::current_path(old_); }
+  void touch(const std::string& name) { std::ofstream(dir.path(name)) << "x"; }
+  TempDir dir;
+
+ private:
+  std::filesystem::path old_;
+};
+
+TEST(MainMenu, FourEndsAtOnceOverTheShadedScreen) {
+  TestMachine m;
+  m.key('4', soon(m));
+  runMainMenu();
+  EXPECT_TRUE(m.terminal.script.empty());
+  const VideoMemory& shown = m.terminal.shown;  // the screen while the menu waited
+  auto cell = [&](int c, int r) { return shown.at(c, r); };
+  EXPECT_EQ(cell(1, 1).ch, 178);
+  EXPECT_EQ(cell(1, 1).attr, 0x01);
+  EXPECT_EQ(cell(80, 25).ch, 178);
+  EXPECT_EQ(cell(27, 10).ch, 201);
+  EXPECT_EQ(cell(52, 18).ch, 188);
+  EXPECT_EQ(cell(27, 10).attr, 0x31);
+  EXPECT_EQ(cell(26, 11).attr, 0x00);  // shadow
+  EXPECT_EQ(cell(26, 19).attr, 0x00);
+  EXPECT_EQ(cell(50, 19).attr, 0x00);
+  EXPECT_EQ(cell(51, 19).ch, 178);     // the shadow ends two columns short of the box
+  std::string title;
+  for (int c = 29; c < 29 + 21; ++c) title.push_back(static_cast<char>(cell(c, 11).ch));
+  EXPECT_EQ(title, " QUIZ  and TEST MENU ");
+  std::string first;
+  for (int c = 32; c < 32 + 15; ++c) first.push_back(static_cast<char>(cell(c, 13).ch));
+  EXPECT_EQ(first, "1  Quizzes     ");
+  EXPECT_EQ(cell(31, 13).ch, 16);
+  EXPECT_EQ(cell(31, 13).attr, 0x41);
+  EXPECT_EQ(cell(32, 13).attr, 0x4F);
+  EXPECT_EQ(cell(32, 14).attr, 0x30);
+}
+
+TEST(MainMenu, EscMovesToQuitAndEnterThenQuits) {
+  TestMachine m;
+  m.key(key::Esc, soon(m));
+  m.key(key::Enter, soon(m) + 1);
+  runMainMenu();
+  EXPECT_TRUE(m.terminal.script.empty());
+  EXPECT_EQ(m.terminal.shown.at(31, 16).ch, 16);  // the marker on Quit
+}
+
+TEST(MainMenu, KindWithoutFilesShowsNoFilesAndComesBackOnThatItem) {
+  TestMachine m;
+  InFolder folder;
+  folder.touch("GEO.QIZ");
+  m.key('2', soon(m));        // Tests: no .tst file here
+  m.key(key::Space, soon(m) + 1);  // closes the message
+  m.key(key::Enter, soon(m) + 2);  // the menu is back on Tests: Enter opens it again
+  m.key(key::Space, soon(m) + 3);
+  m.key('4', soon(m) + 4);
+  runMainMenu();
+  EXPECT_TRUE(m.terminal.script.empty());
+  EXPECT_EQ(m.terminal.shown.at(31, 14).ch, 16);  // the marker on Tests as the menu waited
+}
+
+TEST(ChooseQuizFile, NoFileShowsTheMessageBox) {
+  TestMachine m;
+  InFolder folder;
+  m.key(key::Enter, soon(m));
+  EXPECT_EQ(chooseQuizFile("*.tst"), "");
+  // The message box as it waited: (30,5)-(52,7), yellow on red, text from column 31.
+  const VideoMemory& s = m.terminal.shown;
+  EXPECT_EQ(s.at(30, 5).ch, 201);
+  EXPECT_EQ(s.at(52, 7).ch, 188);
+  EXPECT_EQ(s.at(31, 6).attr, 0x4E);
+  std::string text;
+  for (int c = 31; c < 31 + 21; ++c) text.push_back(static_cast<char>(s.at(c, 6).ch));
+  EXPECT_EQ(text, " No Files were found.");
+}
+
+TEST(ChooseQuizFile, ListsPlainFilesUpToTheirFirstDot) {
+  TestMachine m;
+  InFolder folder;
+  folder.touch("GEO.QIZ");
+  folder.touch("two.parts.qiz");
+  folder.touch(".hidden.qiz");
+  std::filesystem::create_directory(folder.dir.path("DIR.QIZ"));
+  folder.touch("notes.txt");
+  m.key(key::End);
+  m.key(key::Enter);
+  std::string picked = chooseQuizFile("*.qiz");
+  // Exactly the two plain files, in the directory's order.
+  std::vector<std::string> listed = {listTable[1].text, listTable[2].text};
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"GEO", "two"}));
+  EXPECT_EQ(picked, listTable[2].text);
+}
+
+TEST(ChooseQuizFile, OnlyDirectoriesOrHiddenFilesCountAsNoFiles) {
+  TestMachine m;
+  InFolder folder;
+  std::filesystem::create_directory(folder.dir.path("ONLY.QIZ"));
+  folder.touch(".secret.qiz");
+  m.key(key::Enter, soon(m));
+  EXPECT_EQ(chooseQuizFile("*.qiz"), "");
+  EXPECT_EQ(m.terminal.shown.at(30, 5).ch, 201);
+}
+
+TEST(ChooseQuizFile, MoreThanAHundredFilesListTheFirstHundred) {
+  TestMachine m;
+  InFolder folder;
+  for (int i = 0; i < 120; ++i) folder.touch("Q" + std::to_string(i) + ".QIZ");
+  m.key(key::End);
+  m.key(key::Enter);
+  std::string last = chooseQuizFile("*.qiz");
+  EXPECT_FALSE(last.empty());
+  EXPECT_EQ(last, listTable[100].text);
+}
+
+}  // namespace
+}  // namespace qp::test
