@@ -1,11 +1,14 @@
 #include "support/test_machine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/pc_input.h"
+#include "platform/presenter_hook.h"
 #include "platform/video.h"
 #include "ui/kit.h"
 
@@ -27,6 +30,13 @@ bool ScriptTerminal::readEvent(InputEvent& event, int timeoutMs) {
   return false;
 }
 
+const VideoMemory& ScriptTerminal::frameAt(uint64_t atMs) const {
+  const VideoMemory* found = &shown;
+  for (const Frame& f : frames)
+    if (f.atMs <= atMs) found = &f.screen;
+  return *found;
+}
+
 void RecordingSpeaker::toneOn(int hz) {
   if (hz_ != 0) toneOff();
   hz_ = hz;
@@ -46,6 +56,7 @@ TestMachine::TestMachine() {
   console::reset();
   resetWindows();
   resetInputState();
+  resetPauseChain();
   initKeyReader();
 }
 
@@ -73,29 +84,51 @@ void TestMachine::type(const std::string& text) {
   for (char c : text) keystroke(static_cast<uint8_t>(c), 0);
 }
 
-void TestMachine::mouseMove(int dx, int dy) {
+void TestMachine::reportPointer(uint64_t atMs) {
+  if (pointerReported_) return;
+  pointerReported_ = true;
+  terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY), atMs);
+}
+
+void TestMachine::mouseMove(int dx, int dy, uint64_t atMs) {
+  reportPointer(atMs);
   // The terminal reports every cell the pointer crosses.
   int steps = std::max(std::abs(dx), std::abs(dy));
   int x0 = pointerX, y0 = pointerY;
-  if (!steps) terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY));
+  if (!steps) terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY), atMs);
   for (int i = 1; i <= steps; ++i) {
     pointerX = x0 + dx * i / steps;
     pointerY = y0 + dy * i / steps;
-    terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY));
+    terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY), atMs);
   }
 }
 
+void TestMachine::mouseJump(int dx, int dy, uint64_t atMs) {
+  reportPointer(atMs);
+  pointerX += dx;
+  pointerY += dy;
+  terminal.push(InputEvent::mouse(InputEvent::Kind::MouseMove, pointerX, pointerY), atMs);
+}
+
 void TestMachine::mousePress(int button, uint64_t atMs) {
+  pointerReported_ = true;
   terminal.push(InputEvent::mouse(InputEvent::Kind::MousePress, pointerX, pointerY, static_cast<uint8_t>(button)), atMs);
 }
 
 void TestMachine::mouseRelease(int button, uint64_t atMs) {
+  pointerReported_ = true;
   terminal.push(InputEvent::mouse(InputEvent::Kind::MouseRelease, pointerX, pointerY, static_cast<uint8_t>(button)), atMs);
 }
 
-void TestMachine::click(int button) {
-  mousePress(button);
-  mouseRelease(button);
+void TestMachine::click(int button, uint64_t atMs) {
+  mousePress(button, atMs);
+  mouseRelease(button, atMs);
+}
+
+void TestMachine::wheel(int direction, uint64_t atMs) {
+  terminal.push(InputEvent::mouse(direction < 0 ? InputEvent::Kind::WheelUp : InputEvent::Kind::WheelDown,
+                                  pointerX, pointerY),
+                atMs);
 }
 
 std::string rowText(int row, int fromCol, int toCol) {

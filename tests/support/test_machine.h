@@ -36,6 +36,7 @@ class ScriptTerminal final : public Terminal {
   void present(const VideoMemory& screen) override {
     ++presents;
     shown = screen;
+    if (keepFrames) frames.push_back({clock_.now, screen});
   }
   bool readEvent(InputEvent& event, int timeoutMs) override;
   bool mouseAvailable() const override { return mouse; }
@@ -50,6 +51,14 @@ class ScriptTerminal final : public Terminal {
   bool mouse = true;
   int presents = 0;
   VideoMemory shown;
+  bool keepFrames = false;  // keep every screen shown, in order, with its time
+  struct Frame {
+    uint64_t atMs;
+    VideoMemory screen;
+  };
+  std::vector<Frame> frames;
+  // The screen as the user saw it at a time: the last one shown by then.
+  const VideoMemory& frameAt(uint64_t atMs) const;
 
  private:
   TestClock& clock_;
@@ -87,17 +96,27 @@ class TestMachine {
   void keys(std::initializer_list<KeyCode> codes);
   void type(const std::string& text);  // then nothing; add key(key::Enter) as needed
   void keystroke(uint8_t ascii, uint8_t scan, uint64_t atMs = 0);
-  // The real pointer on the terminal: moves by cells, presses and releases.
-  void mouseMove(int dx, int dy);
+  // The real pointer on the terminal: moves by cells, presses and releases. The
+  // terminal reports the pointer's cell at its first mouse event, so the first move
+  // is preceded by a report of where the pointer starts: every move counts in full.
+  // Events at a later time (atMs) reach the program as a separate poll.
+  void mouseMove(int dx, int dy, uint64_t atMs = 0);
+  // A fast move: the terminal reports only the cell where the pointer ends.
+  void mouseJump(int dx, int dy, uint64_t atMs = 0);
   void mousePress(int button = 1, uint64_t atMs = 0);  // 1 left, 2 right
   void mouseRelease(int button = 1, uint64_t atMs = 0);
-  void click(int button = 1);
+  void click(int button = 1, uint64_t atMs = 0);
+  void wheel(int direction, uint64_t atMs = 0);  // -1 up, +1 down
 
   TestClock clock;
   ScriptTerminal terminal{clock};
   RecordingSpeaker speaker{clock};
   SplitMixRandom random;
   int pointerX = 40, pointerY = 12;  // the real pointer, terminal cells from 0
+
+ private:
+  void reportPointer(uint64_t atMs);
+  bool pointerReported_ = false;
 };
 
 // The screen: characters of a row (bytes), and attributes.
