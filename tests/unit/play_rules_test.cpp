@@ -117,7 +117,9 @@ TEST(CountReply, WholeNumbersOnly) {
   for (const Case& c : cases) {
     CountReply r = parseCountReply(c.reply);
     EXPECT_EQ(r.kind, c.kind) << '"' << c.reply << '"';
-    if (c.kind == K::Number) EXPECT_EQ(r.value, c.value) << c.reply;
+    if (c.kind == K::Number) {
+      EXPECT_EQ(r.value, c.value) << c.reply;
+    }
   }
   CountReply huge = parseCountReply("99999999999999999999999");
   EXPECT_EQ(huge.kind, K::Number);
