@@ -200,6 +200,7 @@ class TtyTerminalImpl final : public Terminal {
   VideoMemory last_;   // what the program last showed, for repaints
   VideoMemory shown_;  // what is on the terminal
   int shownShape_ = -1;
+  int shownCol_ = 0, shownRow_ = 0;
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
@@ -447,6 +448,15 @@ void TtyTerminalImpl::present(const VideoMemory& screen) {
     return;
   }
   if (small_) return;
+  // Waits look at the screen every 100 ms: when nothing changed, nothing is done.
+  bool changed = shownShape_ != static_cast<int>(screen.cursorShape) ||
+                 (screen.cursorShape != CursorShape::Off &&
+                  (screen.cursorCol != shownCol_ || screen.cursorRow != shownRow_));
+  for (int r = 0; r < 25 && !changed; ++r)
+    if (std::memcmp(screen.cells[r], shown_.cells[r], sizeof screen.cells[r]) != 0) changed = true;
+  if (!changed) return;
+  shownCol_ = screen.cursorCol;
+  shownRow_ = screen.cursorRow;
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
       const Cell& cell = screen.cells[r][c];
@@ -489,9 +499,12 @@ bool TtyTerminalImpl::readEvent(InputEvent& ev, int timeoutMs) {
       wait = elapsed >= static_cast<uint64_t>(timeoutMs) ? 0 : static_cast<int>(timeoutMs - static_cast<int>(elapsed));
     }
     if (decoder_.pending()) {
+      // Undecided bytes (a lone Esc, say) are settled within the escape delay, even
+      // by a caller that does not want to wait: the key must not lie about until the
+      // next look.
       uint64_t waited = monoMs() - escSince_;
       int escLeft = waited >= kEscapeDelayMs ? 0 : static_cast<int>(kEscapeDelayMs - waited);
-      if (wait < 0 || escLeft < wait) wait = escLeft;
+      if (wait <= 0 || escLeft < wait) wait = escLeft;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     int n = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);

@@ -118,6 +118,7 @@ class MatchingE2E : public ::testing::Test {
 TEST_F(MatchingE2E, FromTheMainMenuOfTheExamplesToTheResultsAndOut) {
   // The example folder that `make run` plays: copy its matching quizzes.
   std::filesystem::path examples = std::filesystem::path(QP_BUILD_DIR) / "examples";
+  ASSERT_TRUE(std::filesystem::is_directory(examples)) << examples << " is missing: build the examples first";
   std::string quizFile;
   for (const auto& e : std::filesystem::directory_iterator(examples)) {
     std::string ext = e.path().extension().string();

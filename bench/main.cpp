@@ -1,0 +1,68 @@
+// qp_bench: measures the real quizplayer in a pseudo-terminal and prints a table of
+// medians. Usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS]
+//                          [--only GROUP]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "measures.h"
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS] [--only GROUP]\n");
+  std::exit(2);
+}
+
+std::string formatValue(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, v != 0 && v < 0.1 ? "%.4f" : v < 100 ? "%.2f" : "%.0f", v);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qp::bench::BenchConfig config;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) usage();
+      return argv[++i];
+    };
+    if (!std::strcmp(argv[i], "--player")) config.player = value();
+    else if (!std::strcmp(argv[i], "--runs")) config.runs = std::atoi(value());
+    else if (!std::strcmp(argv[i], "--quick-runs")) config.quickRuns = std::atoi(value());
+    else if (!std::strcmp(argv[i], "--window")) config.windowSeconds = std::atof(value());
+    else if (!std::strcmp(argv[i], "--only")) only = value();
+    else usage();
+  }
+  // The CPU window must end before the player's 5.9 s wait does.
+  if (config.player.empty() || config.runs < 1 || config.quickRuns < 1 || config.windowSeconds <= 0 ||
+      config.windowSeconds > 5.5)
+    usage();
+
+  std::printf("%-46s %12s %5s %10s  %s\n", "measure", "median", "runs", "goal", "");
+  // A missed goal is a figure to look at, not a failure; a measurement that gave no
+  // figure at all is.
+  bool allMeasured = true;
+  for (const auto& group : qp::bench::allMeasureGroups()) {
+    if (!only.empty() && group.name != only) continue;
+    for (const auto& f : group.run(config)) {
+      if (f.samples.empty()) {
+        std::printf("%-46s %12s %5d %10s  %s\n", f.name.c_str(), "-", 0, "", "NO DATA");
+        allMeasured = false;
+        continue;
+      }
+      double m = qp::bench::median(f.samples);
+      std::string goal = f.goal ? "< " + formatValue(*f.goal) + " " + f.unit : "";
+      const char* verdict = !f.goal ? "" : m < *f.goal ? "ok" : "MISSED";
+      std::string value = formatValue(m) + " " + f.unit;
+      std::printf("%-46s %12s %5zu %10s  %s\n", f.name.c_str(), value.c_str(), f.samples.size(), goal.c_str(),
+                  verdict);
+    }
+  }
+  return allMeasured ? 0 : 1;
+}

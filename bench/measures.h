@@ -1,0 +1,57 @@
+#pragma once
+// The benchmark's measurements of the real player in a pseudo-terminal. Each group runs
+// the player as often as it needs and returns its figures; a new measurement is one more
+// group in allMeasureGroups(), usually built from the two key helpers below.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/pty_player.h"
+
+namespace qp::bench {
+
+struct BenchConfig {
+  std::string player;      // the quizplayer to measure
+  int runs = 5;            // runs of the long measurements (the 5 s wait)
+  int quickRuns = 20;      // runs of the short ones (start-up, keys)
+  double windowSeconds = 5;  // how long the CPU is watched while the player waits
+};
+
+// One line of the table: every sample of one figure.
+struct Figure {
+  std::string name;
+  std::string unit;
+  std::vector<double> samples;
+  std::optional<double> goal;  // the median must stay below it; none: for information
+};
+
+struct MeasureGroup {
+  std::string name;
+  std::function<std::vector<Figure>(const BenchConfig&)> run;
+};
+
+std::vector<MeasureGroup> allMeasureGroups();
+
+// A screen of the player to measure at: how to start it, the keys that lead to it, and
+// a text that shows it is on the terminal.
+struct Scenario {
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  std::vector<std::string> keysToReach;
+  std::string readyText;
+};
+
+// Bytes the player writes after one key in the scenario's screen, until its output has
+// been quiet for a moment (or it has ended). Negative when the screen never showed.
+double bytesForKey(const BenchConfig& config, const Scenario& scenario, const std::string& key);
+
+// Milliseconds from one key in the scenario's screen until finished() holds for the
+// terminal. Negative when the screen or the finished frame never showed.
+double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const std::string& key,
+                    const std::function<bool(e2e::PtyPlayer&)>& finished);
+
+double median(std::vector<double> samples);
+
+}  // namespace qp::bench
