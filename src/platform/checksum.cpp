@@ -73,14 +73,18 @@ bool stampFileChecksum(const std::string& path) {
   uint32_t c = crc32(d.data(), d.size());
   d.insert(d.end(), kChecksumMagic, kChecksumMagic + 4);
   for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(c >> (8 * i)));
+  // Written beside the file and renamed over it only when every byte is out, so that
+  // a full disk leaves the old file as it was.
   std::string tmp = path + ".stamp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size())))
-      return false;
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) return false;
+  out.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
+  out.close();
+  if (!out || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
   }
-  std::remove(path.c_str());
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  return true;
 }
 
 bool selfChecksumValid() { return fileChecksumValid("/proc/self/exe"); }

@@ -178,10 +178,14 @@ KeyDecoder::Result KeyDecoder::parseEscape(InputEvent& ev, size_t& used) {
   // Alt with a key: Esc prefix.
   used = 2;
   if (c >= 0x80) {
-    // Alt with a non-ASCII character has no PC code.
+    // Alt with a non-ASCII character has no PC code. Only the character's own bytes go
+    // with it: a broken one must not take the Esc of the next sequence along.
+    if (!utf8_) return Result::Dropped;
     size_t len = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC0) ? 2 : 1;
-    if (utf8_ && buf_.size() < 1 + len) return Result::Incomplete;
-    used = utf8_ ? 1 + len : 2;
+    size_t k = 1;
+    while (k < len && 1 + k < buf_.size() && (static_cast<unsigned char>(buf_[1 + k]) & 0xC0) == 0x80) ++k;
+    if (k < len && 1 + k >= buf_.size() && !timedOut_) return Result::Incomplete;
+    used = 1 + k;
     return Result::Dropped;
   }
   int s = altScanOf(c);
@@ -226,9 +230,10 @@ KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t sta
     } else if (b & 32) {
       ev = InputEvent::mouse(K::MouseMove, x, y);
     } else if ((b & 3) == 3) {
-      // X10 does not say which button was released: release both.
+      // X10 does not say which button was released: release both, the right one as
+      // an SGR release of button 2 read next.
       ev = InputEvent::mouse(K::MouseRelease, x, y, 1);
-      buf_.insert(used, "\x1b[<3;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "m");
+      buf_.insert(used, "\x1b[<2;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "m");
     } else {
       static const uint8_t buttons[] = {1, 4, 2};
       ev = InputEvent::mouse(K::MousePress, x, y, buttons[b & 3]);
@@ -303,6 +308,7 @@ KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t sta
   if (final == '[' && paramText.empty()) {
     if (buf_.size() < used + 1) return Result::Incomplete;
     char f = buf_[used];
+    if (f < 0x40 || f > 0x7E) return Result::Dropped;  // not a final byte: a key of its own
     used += 1;
     if (f >= 'A' && f <= 'E') {
       ev = extended(functionScan(f - 'A' + 1, 0));
@@ -327,6 +333,13 @@ KeyDecoder::Result KeyDecoder::parseSs3(InputEvent& ev, size_t& used, size_t sta
     return Result::Incomplete;
   }
   char final = buf_[i];
+  if (final < 0x40 || final > 0x7E) {
+    // Not a final byte: the sequence ends before it, and the byte is a key of its own.
+    used = i;
+    if (i > start) return Result::Dropped;
+    ev = extended(altScanOf('O'));  // Esc and a capital O: Alt-O
+    return Result::Event;
+  }
   used = i + 1;
   int mods = 0;
   if (i > start) {

@@ -24,4 +24,6 @@ void pauseMs(int ms) {
   gLastDeadline = deadline;
 }
 
+void resetPauseChain() { gLastDeadline = 0; }
+
 }  // namespace qp

@@ -12,4 +12,8 @@ void presentScreen();
 // (a tune, a buzz) keeps its total length whatever the scheduler does.
 void pauseMs(int ms);
 
+// Forgets the last pause's deadline, so that the next pause does not chain onto it
+// (a fresh machine starts a fresh clock).
+void resetPauseChain();
+
 }  // namespace qp

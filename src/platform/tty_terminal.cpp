@@ -218,7 +218,7 @@ uint64_t TtyTerminalImpl::monoMs() {
 
 bool TtyTerminalImpl::start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  setlocale(LC_ALL, "");
+  setlocale(LC_CTYPE, "");  // characters only: numbers keep their decimal point
   const char* cs = nl_langinfo(CODESET);
   utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
   decoder_ = KeyDecoder(utf8_);

@@ -19,6 +19,9 @@ struct SavedWindow {
 
 constexpr int kMaxWindows = 10;
 std::vector<SavedWindow> gWindows;
+// Windows opened beyond the tenth: drawn, nothing saved. Their closes come first and
+// do nothing, so that the windows below stay on the screen while they are open.
+int gUnsavedWindows = 0;
 int gWindowErrors = 0;
 
 struct BoxSet {
@@ -73,19 +76,28 @@ void fillBox(int x1, int y1, int x2, int y2, int fore, int back, int style) {
 
 void openWindow(int x1, int y1, int x2, int y2, int fore, int back, int style) {
   int cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
-  if (static_cast<int>(gWindows.size()) >= kMaxWindows || !clipRect(cx1, cy1, cx2, cy2)) {
+  if (static_cast<int>(gWindows.size()) >= kMaxWindows) {
     ++gWindowErrors;
+    ++gUnsavedWindows;
   } else {
-    SavedWindow w{cx1, cy1, cx2, cy2, {}, video().cursorCol, video().cursorRow, video().cursorShape};
-    w.cells.reserve(static_cast<size_t>((cx2 - cx1 + 1) * (cy2 - cy1 + 1)));
-    for (int row = cy1; row <= cy2; ++row)
-      for (int col = cx1; col <= cx2; ++col) w.cells.push_back(video().at(col, row));
+    // A window wholly off the screen covers nothing, but it is open all the same.
+    SavedWindow w{1, 1, 0, 0, {}, video().cursorCol, video().cursorRow, video().cursorShape};
+    if (clipRect(cx1, cy1, cx2, cy2)) {
+      w.x1 = cx1, w.y1 = cy1, w.x2 = cx2, w.y2 = cy2;
+      w.cells.reserve(static_cast<size_t>((cx2 - cx1 + 1) * (cy2 - cy1 + 1)));
+      for (int row = cy1; row <= cy2; ++row)
+        for (int col = cx1; col <= cx2; ++col) w.cells.push_back(video().at(col, row));
+    }
     gWindows.push_back(std::move(w));
   }
   fillBox(x1, y1, x2, y2, fore, back, style);
 }
 
 void closeWindow() {
+  if (gUnsavedWindows > 0) {
+    --gUnsavedWindows;
+    return;
+  }
   if (gWindows.empty()) return;
   SavedWindow& w = gWindows.back();
   size_t i = 0;
@@ -101,6 +113,7 @@ int openWindowCount() { return static_cast<int>(gWindows.size()); }
 int windowErrorCount() { return gWindowErrors; }
 void resetWindows() {
   gWindows.clear();
+  gUnsavedWindows = 0;
   gWindowErrors = 0;
 }
 

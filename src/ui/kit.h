@@ -16,9 +16,11 @@ void fillBox(int x1, int y1, int x2, int y2, int fore, int back, int style);
 void fillArea(int x1, int y1, int x2, int y2, int fore, int back, uint8_t ch);
 
 // Saves the rectangle and the cursor, then draws as fillBox. At most 10 windows are
-// open; an eleventh draws its box but saves nothing (the error is only recorded).
+// open; an eleventh draws its box but saves nothing (the error is only recorded), and
+// its close does nothing.
 void openWindow(int x1, int y1, int x2, int y2, int fore, int back, int style);
-// Restores the newest window's rectangle, cursor position and shape.
+// Restores the newest window's rectangle, cursor position and shape; nothing when no
+// window is open.
 void closeWindow();
 int openWindowCount();
 int windowErrorCount();  // errors recorded, never shown

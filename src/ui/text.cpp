@@ -1,7 +1,8 @@
 #include "ui/text.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 namespace qp {
 
@@ -41,19 +42,54 @@ std::string stripTrailing(const std::string& s, char ch) {
 
 std::string repeatChar(char ch, int count) { return count > 0 ? std::string(static_cast<size_t>(count), ch) : std::string(); }
 
+namespace {
+
+// A decimal number: sign, digits with an optional point, an optional exponent. The C
+// library also reads "inf", "nan" and hexadecimal forms, which are not numbers here.
+bool isDecimalNumber(const char* p, const char* end) {
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  bool digits = false;
+  while (p < end && *p >= '0' && *p <= '9') ++p, digits = true;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') ++p, digits = true;
+  }
+  if (!digits) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end || *p < '0' || *p > '9') return false;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+  }
+  return p == end;
+}
+
+}  // namespace
+
 double parseNumber(const std::string& s) {
   // The whole text must be a number (blanks around it allowed).
-  const char* begin = s.c_str();
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  if (end == begin) return 0;
-  while (*end == ' ') ++end;
-  return *end ? 0 : v;
+  size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  size_t last = s.find_last_not_of(' ');
+  const char* begin = s.c_str() + first;
+  const char* end = s.c_str() + last + 1;
+  if (!isDecimalNumber(begin, end)) return 0;
+  // from_chars reads the point as a point whatever the user's locale says.
+  double v = 0;
+  if (*begin == '+') ++begin;
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end) return 0;
+  return std::isfinite(v) ? v : 0;
 }
 
 std::string formatNumber(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+  // Fixed decimals with a point, not the locale's decimal comma.
+  if (decimals < 0) decimals = 0;
+  // Room for the 309 digits of the largest double, the sign, the point and the decimals.
+  std::string buf(static_cast<size_t>(decimals) + 320, '\0');
+  auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return {};
+  buf.resize(static_cast<size_t>(ptr - buf.data()));
   return buf;
 }
 

@@ -92,8 +92,9 @@ class MatchingE2E : public ::testing::Test {
     EXPECT_TRUE(now.c_lflag & ECHO);
   }
 
-  // Plays the page on the screen rightly: every question with its own answer.
-  void playPageRightly(const Quiz& quiz, int n) {
+  // Plays the page on the screen: every question with its own answer, but the first
+  // with a wrong one when asked to.
+  void playPage(const Quiz& quiz, int n, bool firstWrong = false) {
     std::vector<std::string> answers;
     for (int i = 1; i <= n; ++i) answers.push_back(trimRight(player.textAt(10 + i, 14, 50)));
     for (int q = 1; q <= n; ++q) {
@@ -104,6 +105,7 @@ class MatchingE2E : public ::testing::Test {
       for (int i = 0; i < n; ++i)
         if (answers[static_cast<size_t>(i)] == it->second) row = i + 1;
       ASSERT_GT(row, 0) << "no answer " << it->second;
+      if (q == 1 && firstWrong) row = row % n + 1;
       if (q > 1) player.send(keys::Down);
       player.send(keys::Enter);
       for (int i = 1; i < row; ++i) player.send(keys::Down);
@@ -147,7 +149,7 @@ TEST_F(MatchingE2E, FromTheMainMenuOfTheExamplesToTheResultsAndOut) {
     ASSERT_TRUE(player.waitForText("Score :", kWait));
   }
   ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
-  playPageRightly(quiz, 2);
+  playPage(quiz, 2);
   ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
   player.send(keys::Enter);
   // Two of two: the line of the full score, centred on row 19.
@@ -188,6 +190,43 @@ TEST_F(MatchingE2E, CommandLineNameInAnotherCaseAndTheReview) {
   ASSERT_TRUE(player.waitForExit(kWait));
   EXPECT_EQ(player.status().code, 0);
   expectRestored();
+}
+
+TEST_F(MatchingE2E, RightAndWrongPairsSoundToTheSample) {
+  std::string bytes = smallQuiz();
+  player.writeFile("RIVERS.QIZ", bytes);
+  start({"RIVERS.QIZ"});
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+  player.send(keys::Enter);
+  ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
+  player.send("2\r");
+  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+  playPage(readQuiz(bytes), 2, true);
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  player.send("q");
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+  player.send("q");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+  // Signed 16-bit samples at 48000 a second: the beep sounds 200 ms (9600 samples), the
+  // buzz 30 bursts of 2 ms (96 samples each); everything else is silence.
+  std::string audio = player.audio();
+  ASSERT_EQ(audio.size() % 2, 0u);
+  size_t sounding = 0, flips = 0;
+  int16_t last = 0;
+  for (size_t i = 0; i + 1 < audio.size(); i += 2) {
+    int16_t v = static_cast<int16_t>(static_cast<uint8_t>(audio[i]) | (static_cast<uint8_t>(audio[i + 1]) << 8));
+    if (v != 0) {
+      ++sounding;
+      if (last != 0 && (v > 0) != (last > 0)) ++flips;
+      last = v;
+    }
+  }
+  EXPECT_EQ(sounding, 9600u + 30u * 96u);
+  // 220 Hz for 0.2 s is 44 periods, 88 half-waves; 200 Hz for 2 ms is under one period.
+  // 220 Hz for 0.2 s is 44 periods, 88 half-waves; the buzz bursts carry the 200 Hz
+  // wave on from one to the next, some two dozen half-waves more.
+  EXPECT_NEAR(static_cast<double>(flips), 111.0, 3.0);
 }
 
 TEST_F(MatchingE2E, DamagedFileEndsInRuntimeError100) {
