@@ -229,6 +229,34 @@ TEST_F(MatchingE2E, RightAndWrongPairsSoundToTheSample) {
   EXPECT_NEAR(static_cast<double>(flips), 111.0, 3.0);
 }
 
+TEST_F(MatchingE2E, WithoutASoundDeviceThePlayGoesOnSilently) {
+  {
+    // A sound card that is not there.
+    std::ofstream rc(player.home() / ".asoundrc", std::ios::trunc);
+    rc << "pcm.!default {\n  type hw\n  card 7\n}\n";
+  }
+  std::string bytes = smallQuiz();
+  player.writeFile("RIVERS.QIZ", bytes);
+  start({"RIVERS.QIZ"}, true);
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+  player.send(keys::Enter);
+  ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
+  player.send("2\r");
+  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+  playPage(readQuiz(bytes), 2, true);
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  player.send(keys::Enter);
+  // One of two right: 50 percent, band 5.
+  ASSERT_TRUE(player.waitForText("Band 5", kWait));
+  player.send(" ");
+  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+  player.send("q");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+  EXPECT_EQ(player.stderrText(), "");
+  EXPECT_FALSE(player.audioOpened());
+}
+
 TEST_F(MatchingE2E, DamagedFileEndsInRuntimeError100) {
   // Three whole questions and a few stray bytes: the review list meets the partial record.
   player.writeFile("BROKEN.QIZ", smallQuiz() + "xyz");
