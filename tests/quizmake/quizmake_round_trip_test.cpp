@@ -1,0 +1,239 @@
+// quizmake build and dump: the files it writes, byte for byte, and their way back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quizfiles/matching_file.h"
+#include "quizfiles/multiple_choice_file.h"
+#include "quizfiles/typed_answer_file.h"
+#include "run_quizmake.h"
+#include "support/quiz_fixtures.h"
+
+namespace qp::test {
+namespace {
+
+const char* const kHeaderSource = R"(title = "Capitals of Europe"
+author = "Ann Lee"
+results = ["r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "#Ptune"]
+intro = ["first intro line", "", "third"]
+)";
+
+QuizHeader expectedHeader() {
+  QuizHeader h;
+  h.title = "Capitals of Europe";
+  h.author = "Ann Lee";
+  for (int k = 0; k < 9; ++k) h.resultLines[static_cast<size_t>(k)] = "r" + std::to_string(k + 1);
+  h.resultLines[9] = "#Ptune";
+  h.introLines[0] = "first intro line";
+  h.introLines[2] = "third";
+  return h;
+}
+
+class QuizmakeTest : public ::testing::Test {
+ protected:
+  QuizmakeRun quizmake(const std::vector<std::string>& args) { return runQuizmake(args, dir.dir()); }
+  // Builds the source; the output must be made without a word.
+  std::vector<uint8_t> build(const std::string& source, const std::string& output) {
+    writeText(dir.path("quiz.toml"), source);
+    QuizmakeRun run = quizmake({"build", "quiz.toml", output});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return readBytes(dir.path(output));
+  }
+  // Dumps the file and builds the dump again.
+  std::vector<uint8_t> dumpAndBuild(const std::string& file, const std::string& again) {
+    QuizmakeRun dump = quizmake({"dump", file});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    writeText(dir.path("dumped.toml"), dump.out);
+    QuizmakeRun run = quizmake({"build", "dumped.toml", again});
+    EXPECT_EQ(run.exitCode, 0) << run.err << "\n" << dump.out;
+    return readBytes(dir.path(again));
+  }
+  TempDir dir;
+};
+
+TEST_F(QuizmakeTest, MatchingRoundTrip) {
+  std::string source = std::string("kind = \"matching\"\n") + kHeaderSource + R"(
+[[question]]
+question = "France"
+answer = "Paris"
+
+[[question]]
+question = "Österreich, \"Austria\""
+answer = "Wien \\ Vienna"
+)";
+  std::vector<uint8_t> bytes = build(source, "EUROPE.QIZ");
+  MatchingFixture want;
+  want.header = expectedHeader();
+  want.questions = {{"France", "Paris", 0}, {"\x99sterreich, \"Austria\"", "Wien \\ Vienna", 0}};
+  EXPECT_EQ(bytes, matchingFileBytes(want));  // zeros past every text and in every spare byte
+
+  openMatchingFile(dir.path("EUROPE.QIZ"));
+  EXPECT_EQ(matchingQuestionCount(), 2);
+  QuizRecord q;
+  readMatchingQuestion(2, q);
+  EXPECT_EQ(q.question, "\x99sterreich, \"Austria\"");
+  closeMatchingFile();
+
+  EXPECT_EQ(dumpAndBuild("EUROPE.QIZ", "AGAIN.QIZ"), bytes);
+}
+
+TEST_F(QuizmakeTest, MultipleChoiceRoundTrip) {
+  std::string source = std::string("kind = \"multiple-choice\"\n") + kHeaderSource + R"(review = false
+
+[[question]]
+lines = ["Which planet is", "closest to the Sun?"]
+right = "Mercury"
+wrong = ["Venus", "", "Mars"]
+caption = "Closest planet"
+info = ["88 days a year", "", "", "", "", "", "430 °C by day"]
+
+[[question]]
+lines = []
+right = "☺ ⌂"
+)";
+  std::vector<uint8_t> bytes = build(source, "SUN.MLT");
+  MultipleChoiceFixture want;
+  want.header = expectedHeader();
+  want.reviewAllowed = 0;
+  MultipleChoiceRecord first = multipleChoiceQuestion("Which planet is", "Mercury", "Closest planet",
+                                                      "88 days a year");
+  first.questionLines[1] = "closest to the Sun?";
+  first.wrongAnswers = {"Venus", "", "Mars", ""};
+  first.infoLines[6] = "430 \xF8" "C by day";
+  want.questions = {first, multipleChoiceQuestion("", "\x01 \x7F")};
+  EXPECT_EQ(bytes, multipleChoiceFileBytes(want));
+  EXPECT_EQ(dumpAndBuild("SUN.MLT", "AGAIN.MLT"), bytes);
+}
+
+TEST_F(QuizmakeTest, TypedAnswerRoundTrip) {
+  std::string source = std::string("kind = \"typed-answer\"\n") + kHeaderSource + R"(
+[[question]]
+lines = ["Which metal is liquid", "at room temperature?"]
+answer = "Mercury"
+accepted = ["MERCURY", "QUICK SILVER", "", "HG"]
+caption = "The liquid metal"
+info = ["It melts at -39 °C."]
+)";
+  std::vector<uint8_t> bytes = build(source, "METAL.TST");
+  TypedAnswerFixture want;
+  want.header = expectedHeader();
+  want.reviewAllowed = 1;  // review is offered unless the source says otherwise
+  TypedAnswerRecord q = typedAnswerQuestion("Which metal is liquid", "Mercury",
+                                            {"MERCURY", "QUICK SILVER", "", "HG"},
+                                            "The liquid metal", "It melts at -39 \xF8" "C.");
+  q.questionLines[1] = "at room temperature?";
+  want.questions = {q};
+  EXPECT_EQ(bytes, typedAnswerFileBytes(want));
+  EXPECT_EQ(dumpAndBuild("METAL.TST", "AGAIN.TST"), bytes);
+}
+
+// A file from elsewhere: any byte in its texts, garbage past them, reserved bytes set.
+// Its dump builds a file that the player reads exactly as the original.
+TEST_F(QuizmakeTest, DumpShowsEveryByteOfAStoredText) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b)
+    if (b != ' ') everyByte.push_back(static_cast<char>(b));
+  MultipleChoiceFixture quiz;
+  quiz.header.title = everyByte.substr(0, 40);
+  quiz.header.author = everyByte.substr(40, 20);
+  for (size_t k = 0; k < 10; ++k) quiz.header.resultLines[k] = everyByte.substr(60 + 20 * k, 20);
+  quiz.header.introLines[10] = everyByte.substr(250);
+  quiz.questions.push_back(multipleChoiceQuestion(std::string("a\0b", 3), "  ", "caption", "info"));
+  quiz.questions[0].infoLines[2] = "   ";  // a last line of blanks is a line all the same
+  quiz.filler = 0xEE;
+  quiz.reserved = 0x42;
+  quiz.reviewAllowed = 7;
+  writeBytes(dir.path("OLD.MLT"), multipleChoiceFileBytes(quiz));
+
+  dumpAndBuild("old.mlt", "NEW.MLT");  // the extension in any case
+  auto read = [](const std::string& path, QuizHeader& h, MultipleChoiceRecord& r) {
+    openMultipleChoiceFile(path);
+    readMultipleChoiceHeader(h);
+    uint8_t review = readMultipleChoiceIntro(h);
+    readMultipleChoiceRecord(2, r);
+    closeMultipleChoiceFile();
+    return review != 0;
+  };
+  QuizHeader oldHeader, newHeader;
+  MultipleChoiceRecord oldRecord, newRecord;
+  EXPECT_EQ(read(dir.path("OLD.MLT"), oldHeader, oldRecord), read(dir.path("NEW.MLT"), newHeader, newRecord));
+  EXPECT_EQ(newHeader.title, oldHeader.title);
+  EXPECT_EQ(newHeader.author, oldHeader.author);
+  EXPECT_EQ(newHeader.resultLines, oldHeader.resultLines);
+  EXPECT_EQ(newHeader.introLines, oldHeader.introLines);
+  EXPECT_EQ(newRecord.questionLines, oldRecord.questionLines);
+  EXPECT_EQ(newRecord.rightAnswer, "  ");
+  EXPECT_EQ(newRecord.infoLines, oldRecord.infoLines);
+}
+
+// Texts that cannot work as the author may think are built as written, with a warning:
+// an old file dumped and built again must keep its bytes.
+TEST_F(QuizmakeTest, WarningsKeepTheTextAsWritten) {
+  std::string source = R"(kind = "typed-answer"
+title = "T"
+author = "A"
+results = ["", "", "", "", "", "", "", "", "#p fanfare", "#Vcheer"]
+
+[[question]]
+lines = ["Capital of France?"]
+answer = "Paris"
+accepted = ["PARIS", "Paris"]
+)";
+  writeText(dir.path("quiz.toml"), source);
+  QuizmakeRun run = quizmake({"build", "quiz.toml"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err,
+            "quizmake: warning: quiz.toml:4: results 9: the reward's name \" fanfare\" begins with "
+            "a blank, which is part of it\n"
+            "quizmake: warning: quiz.toml:9: question 1, accepted 2: \"Paris\" has small letters "
+            "a..z and can never match: the player compares the typed answer in capitals\n");
+  openTypedAnswerFile(dir.path("quiz.TST"));
+  QuizHeader h;
+  readTypedAnswerHeader(h);
+  TypedAnswerRecord r;
+  readTypedAnswerRecord(2, r);
+  closeTypedAnswerFile();
+  EXPECT_EQ(h.resultLines[8], "#p fanfare");
+  EXPECT_EQ(r.acceptedAnswers[1], "Paris");
+}
+
+TEST_F(QuizmakeTest, TheOutputIsNamedAfterTheSourceAndItsKind) {
+  std::string source = std::string("kind = \"matching\"\n") + kHeaderSource;
+  writeText(dir.path("europe.quiz.toml"), source);
+  EXPECT_EQ(quizmake({"build", "europe.quiz.toml"}).exitCode, 0);
+  EXPECT_EQ(readBytes(dir.path("europe.QIZ")).size(), 12u * 103);
+}
+
+TEST_F(QuizmakeTest, HelpAndWrongUse) {
+  QuizmakeRun help = quizmake({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("quizmake build SOURCE [OUTPUT]"), std::string::npos);
+  EXPECT_NE(help.out.find("[[question]]"), std::string::npos);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"make", "x"}, {"build"}, {"dump", "a.QIZ", "b"}}) {
+    QuizmakeRun run = quizmake(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST_F(QuizmakeTest, DumpRefusesOtherFilesAndReportsDamagedOnes) {
+  writeBytes(dir.path("NOTES.TXT"), std::vector<uint8_t>(2000, 0));
+  QuizmakeRun other = quizmake({"dump", "NOTES.TXT"});
+  EXPECT_EQ(other.exitCode, 1);
+  EXPECT_EQ(other.err, "quizmake: NOTES.TXT: not a quiz file name (.QIZ, .MLT or .TST, any case)\n");
+
+  writeBytes(dir.path("SHORT.TST"), std::vector<uint8_t>(998 + 5, 0));
+  QuizmakeRun damaged = quizmake({"dump", "SHORT.TST"});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_EQ(damaged.err, "quizmake: Runtime error 100: reading record 1 of SHORT.TST\n");
+  EXPECT_EQ(damaged.out, "");
+
+  QuizmakeRun missing = quizmake({"dump", "MISSING.QIZ"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "quizmake: Runtime error 2: opening MISSING.QIZ\n");
+}
+
+}  // namespace
+}  // namespace qp::test

@@ -1,0 +1,228 @@
+#include "source_parser.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "quizmake_error.h"
+#include "source_text.h"
+
+namespace qp::quizmake {
+
+namespace {
+
+class SourceReader {
+ public:
+  SourceReader(std::string fileName, std::vector<std::string>& warnings)
+      : fileName_(std::move(fileName)), warnings_(warnings) {}
+
+  std::string place(const toml::node* at) const {
+    if (at && at->source().begin.line > 0)
+      return fileName_ + ":" + std::to_string(at->source().begin.line);
+    return fileName_;
+  }
+
+  [[noreturn]] void refuse(const toml::node* at, const std::string& field,
+                           const std::string& problem) const {
+    throw QuizmakeError(place(at) + ": " + field + ": " + problem);
+  }
+
+  void warn(const toml::node* at, const std::string& field, const std::string& problem) const {
+    warnings_.push_back(place(at) + ": " + field + ": " + problem);
+  }
+
+  // A typo in a key would leave a field silently empty, so every key must be known.
+  void checkKeys(const toml::table& table, std::initializer_list<const char*> known,
+                 const std::string& where) const {
+    for (const auto& [key, value] : table) {
+      std::string name(key.str());
+      if (std::find_if(known.begin(), known.end(), [&](const char* k) { return name == k; }) !=
+          known.end())
+        continue;
+      std::string list;
+      for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
+      refuse(&value, where.empty() ? name : where,
+             (where.empty() ? "" : "\"" + name + "\": ") + "unknown key (known here: " + list + ")");
+    }
+  }
+
+  std::string text(const toml::node& node, const std::string& field, int capacity) const {
+    const auto* value = node.as_string();
+    if (!value) refuse(&node, field, "expected a text in double quotes");
+    std::string problem;
+    auto bytes = sourceToCp437(value->get(), problem);
+    if (!bytes) refuse(&node, field, problem);
+    if (static_cast<int>(bytes->size()) > capacity)
+      refuse(&node, field,
+             "is " + std::to_string(bytes->size()) + " characters long; the field holds " +
+                 std::to_string(capacity));
+    return *bytes;
+  }
+
+  // A text field of the table; absent gives the empty text unless it is required.
+  std::string textField(const toml::table& table, const char* key, int capacity,
+                        const std::string& prefix, bool required, const toml::node* owner) const {
+    const toml::node* node = table.get(key);
+    if (!node) {
+      if (required) refuse(owner, prefix + key, "missing");
+      return {};
+    }
+    return text(*node, prefix + key, capacity);
+  }
+
+  // A list of texts; `exact` requires exactly maxCount of them.
+  std::vector<std::string> lines(const toml::table& table, const char* key, size_t maxCount,
+                                 int capacity, const std::string& prefix, bool required,
+                                 const toml::node* owner, bool exact = false) const {
+    const toml::node* node = table.get(key);
+    if (!node) {
+      if (required) refuse(owner, prefix + key, "missing");
+      return {};
+    }
+    const auto* array = node->as_array();
+    if (!array) refuse(node, prefix + key, "expected a list of texts in [ ]");
+    if (array->size() > maxCount)
+      refuse(node, prefix + key,
+             std::to_string(array->size()) + " given; at most " + std::to_string(maxCount) + " fit");
+    if (exact && array->size() != maxCount)
+      refuse(node, prefix + key,
+             std::to_string(array->size()) + " given; exactly " + std::to_string(maxCount) +
+                 " needed (write \"\" for an empty one)");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < array->size(); ++i)
+      out.push_back(text(*array->get(i), prefix + key + " " + std::to_string(i + 1), capacity));
+    return out;
+  }
+
+  template <size_t N>
+  static void copyLines(const std::vector<std::string>& from, std::array<std::string, N>& to) {
+    for (size_t i = 0; i < N; ++i) to[i] = i < from.size() ? from[i] : std::string();
+  }
+
+ private:
+  std::string fileName_;
+  std::vector<std::string>& warnings_;
+};
+
+// `where` names the question ("question 3"); fields are named after it.
+QuizRecord matchingQuestion(const SourceReader& in, const toml::table& q, const std::string& where) {
+  in.checkKeys(q, {"question", "answer"}, where);
+  const std::string p = where + ", ";
+  QuizRecord r;
+  r.question = in.textField(q, "question", MatchingLayout::textCapacity, p, true, &q);
+  r.answer = in.textField(q, "answer", MatchingLayout::textCapacity, p, true, &q);
+  return r;
+}
+
+MultipleChoiceRecord multipleChoiceQuestion(const SourceReader& in, const toml::table& q,
+                                            const std::string& where) {
+  using L = MultipleChoiceLayout;
+  in.checkKeys(q, {"lines", "right", "wrong", "caption", "info"}, where);
+  const std::string p = where + ", ";
+  MultipleChoiceRecord r;
+  in.copyLines(in.lines(q, "lines", 4, L::lineCapacity, p, true, &q), r.questionLines);
+  r.rightAnswer = in.textField(q, "right", L::lineCapacity, p, true, &q);
+  in.copyLines(in.lines(q, "wrong", 4, L::lineCapacity, p, false, &q), r.wrongAnswers);
+  r.reviewCaption = in.textField(q, "caption", L::captionCapacity, p, false, &q);
+  in.copyLines(in.lines(q, "info", 7, L::infoCapacity, p, false, &q), r.infoLines);
+  return r;
+}
+
+TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table& q,
+                                      const std::string& where) {
+  using L = TypedAnswerLayout;
+  in.checkKeys(q, {"lines", "answer", "accepted", "caption", "info"}, where);
+  const std::string p = where + ", ";
+  TypedAnswerRecord r;
+  in.copyLines(in.lines(q, "lines", 4, L::lineCapacity, p, true, &q), r.questionLines);
+  r.answerText = in.textField(q, "answer", L::lineCapacity, p, true, &q);
+  in.copyLines(in.lines(q, "accepted", 9, L::acceptedCapacity, p, true, &q), r.acceptedAnswers);
+  r.reviewCaption = in.textField(q, "caption", L::captionCapacity, p, false, &q);
+  in.copyLines(in.lines(q, "info", 7, L::infoCapacity, p, false, &q), r.infoLines);
+  // The player upper-cases only the typed text, so a small letter here never matches.
+  // It is stored as written: an old file made into a source and back must not change.
+  const toml::array* accepted = q.get("accepted")->as_array();
+  for (size_t i = 0; i < r.acceptedAnswers.size(); ++i) {
+    const std::string& a = r.acceptedAnswers[i];
+    if (std::any_of(a.begin(), a.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      in.warn(accepted->get(i), p + "accepted " + std::to_string(i + 1),
+              "\"" + a + "\" has small letters a..z and can never match: the player " +
+                  "compares the typed answer in capitals");
+  }
+  return r;
+}
+
+}  // namespace
+
+QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
+                           std::vector<std::string>& warnings) {
+  toml::table root;
+  try {
+    root = toml::parse(text, fileName);
+  } catch (const toml::parse_error& e) {
+    throw QuizmakeError(fileName + ":" + std::to_string(e.source().begin.line) + ":" +
+                        std::to_string(e.source().begin.column) + ": " +
+                        std::string(e.description()));
+  }
+  SourceReader in(fileName, warnings);
+  QuizSource quiz;
+
+  const toml::node* kindNode = root.get("kind");
+  if (!kindNode) in.refuse(nullptr, "kind", "missing (\"matching\", \"multiple-choice\" or \"typed-answer\")");
+  auto kindText = kindNode->value<std::string>();
+  auto kind = kindText ? kindFromName(*kindText) : std::nullopt;
+  if (!kind) in.refuse(kindNode, "kind", "expected \"matching\", \"multiple-choice\" or \"typed-answer\"");
+  quiz.kind = *kind;
+
+  if (quiz.kind == QuizKind::Matching)
+    in.checkKeys(root, {"kind", "title", "author", "results", "intro", "question"}, "");
+  else
+    in.checkKeys(root, {"kind", "title", "author", "results", "intro", "review", "question"}, "");
+
+  QuizHeader& h = quiz.header;
+  h.title = in.textField(root, "title", kTitleWidth, "", true, nullptr);
+  h.author = in.textField(root, "author", kAuthorWidth, "", true, nullptr);
+  in.copyLines(in.lines(root, "results", 10, kResultLineWidth, "", true, nullptr, true), h.resultLines);
+  // A reward takes everything after its letter as the name, so "#P tune" looks for
+  // " tune.MUS". Kept as written, as the player reads it.
+  for (size_t k = 0; k < 10; ++k) {
+    const std::string& line = h.resultLines[k];
+    if (line.size() > 2 && line[0] == '#' && std::string("PpVvUu").find(line[1]) != std::string::npos &&
+        line[2] == ' ')
+      in.warn(root.get("results")->as_array()->get(k), "results " + std::to_string(k + 1),
+              "the reward's name \"" + line.substr(2) + "\" begins with a blank, which is part of it");
+  }
+  in.copyLines(in.lines(root, "intro", 11, kIntroLineWidth, "", false, nullptr), h.introLines);
+
+  if (const toml::node* review = root.get("review")) {
+    auto flag = review->value<bool>();
+    if (!review->is_boolean() || !flag) in.refuse(review, "review", "expected true or false");
+    quiz.reviewAllowed = *flag;
+  }
+
+  const toml::node* questions = root.get("question");
+  if (!questions) return quiz;
+  const toml::array* list = questions->as_array();
+  if (!list || !list->is_array_of_tables())
+    in.refuse(questions, "question", "expected questions as [[question]] tables");
+  int limit = maxQuestions(quiz.kind);
+  if (static_cast<int>(list->size()) > limit)
+    in.refuse(list->get(static_cast<size_t>(limit)), "question " + std::to_string(limit + 1),
+              "too many questions: a " + std::string(kindName(quiz.kind)) + " quiz holds at most " +
+                  std::to_string(limit));
+  for (size_t i = 0; i < list->size(); ++i) {
+    const toml::table& q = *list->get(i)->as_table();
+    std::string where = "question " + std::to_string(i + 1);
+    switch (quiz.kind) {
+      case QuizKind::Matching: quiz.matching.push_back(matchingQuestion(in, q, where)); break;
+      case QuizKind::MultipleChoice:
+        quiz.multipleChoice.push_back(multipleChoiceQuestion(in, q, where));
+        break;
+      case QuizKind::TypedAnswer: quiz.typedAnswer.push_back(typedAnswerQuestion(in, q, where)); break;
+    }
+  }
+  return quiz;
+}
+
+}  // namespace qp::quizmake

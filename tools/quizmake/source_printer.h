@@ -1,0 +1,12 @@
+#pragma once
+// Writes a quiz as a source that builds back into the same file.
+#include <string>
+
+#include "quiz_source.h"
+
+namespace qp::quizmake {
+
+// `origin` names the file the quiz came from, for the opening comment.
+std::string printQuizSource(const QuizSource& quiz, const std::string& origin);
+
+}  // namespace qp::quizmake

@@ -1,0 +1,87 @@
+#include "source_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace qp::quizmake {
+
+namespace {
+
+// Decodes one UTF-8 character at i, moving i past it; U+FFFD for a broken sequence.
+char32_t nextCodePoint(const std::string& s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t b = byte(i++);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t c = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (byte(i++) & 0x3F);
+  }
+  return c;
+}
+
+std::string codePointName(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+int glyphCode(char32_t c) {
+  int code = unicodeToCp437(c);
+  if (code >= 0) return code;
+  // The glyphs of the control codes, which the player draws as such.
+  for (int k = 1; k < 32; ++k)
+    if (cp437ToUnicode(static_cast<uint8_t>(k)) == c) return k;
+  if (cp437ToUnicode(127) == c) return 127;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& problem) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c = nextCodePoint(utf8, i);
+    if (c == 0) {
+      out.push_back('\0');
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+      // A tab or a line break would be drawn as a circle or a note on the player's
+      // screen, not as the author meant it.
+      problem = "holds the control character " + codePointName(c) +
+                "; a text is one line of printable characters";
+      return std::nullopt;
+    }
+    int code = glyphCode(c);
+    if (code < 0) {
+      std::string shown;
+      appendUtf8(shown, c);
+      problem = "holds \"" + shown + "\" (" + codePointName(c) +
+                "), which the player's character set (code page 437) lacks";
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(code));
+  }
+  return out;
+}
+
+std::string cp437ToTomlString(const std::string& bytes) {
+  std::string out = "\"";
+  for (char ch : bytes) {
+    uint8_t b = static_cast<uint8_t>(ch);
+    if (b == 0) out += "\\u0000";
+    else if (b == '"') out += "\\\"";
+    else if (b == '\\') out += "\\\\";
+    else appendUtf8(out, cp437ToUnicode(b));
+  }
+  out += "\"";
+  return out;
+}
+
+}  // namespace qp::quizmake

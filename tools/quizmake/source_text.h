@@ -1,0 +1,18 @@
+#pragma once
+// Texts between a UTF-8 source and code page 437, the player's character set.
+#include <optional>
+#include <string>
+
+namespace qp::quizmake {
+
+// The code page 437 bytes of a UTF-8 text. The glyphs of codes 1..31 and 127 (a smiley,
+// the arrows, the house) give those codes, and U+0000 gives byte 0, so any stored text
+// can be written back. A control character or a character code page 437 lacks gives
+// none, with the reason in `problem`.
+std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& problem);
+
+// A stored text as a TOML basic string in double quotes: every byte as its glyph, with
+// the quote, the backslash and byte 0 escaped.
+std::string cp437ToTomlString(const std::string& bytes);
+
+}  // namespace qp::quizmake
