@@ -143,6 +143,24 @@ std::vector<DirEntry> searchDirectory(const std::string& mask) {
   return out;
 }
 
+namespace {
+
+// Opens a file for reading as DOS would find it; a directory is no file to read.
+int openForReading(const std::string& name, int& fd) {
+  std::string path = resolveName(name);
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errnoToDos(errno, path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return kErrAccessDenied;
+  }
+  return 0;
+}
+
+}  // namespace
+
 RecordFile::~RecordFile() { close(); }
 
 int RecordFile::open(const std::string& name, int recordSize) {
@@ -150,14 +168,8 @@ int RecordFile::open(const std::string& name, int recordSize) {
   name_ = name;
   recordSize_ = recordSize > 0 ? recordSize : 1;
   pos_ = 0;
-  std::string path = resolveName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errnoToDos(errno, path);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kErrAccessDenied;
-  }
+  int fd = -1;
+  if (int err = openForReading(name, fd)) return err;
   fd_ = fd;
   return 0;
 }
@@ -208,14 +220,8 @@ int RecordFile::read(uint8_t* record) {
 
 int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
-  std::string path = resolveName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errnoToDos(errno, path);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kErrAccessDenied;
-  }
+  int fd = -1;
+  if (int err = openForReading(name, fd)) return err;
   uint8_t buf[4096];
   while (out.size() < maxBytes) {
     ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));

@@ -27,6 +27,8 @@ const QuizKind kKinds[3] = {
     {"*.mlt", ".mlt", runMultipleChoiceQuiz},
 };
 
+}  // namespace
+
 PopUpMenuRecord mainMenuRecord() {
   PopUpMenuRecord m;
   menuDefaults(m);
@@ -51,6 +53,8 @@ PopUpMenuRecord mainMenuRecord() {
   m.escapeLeaves = false;
   return m;
 }
+
+namespace {
 
 void shadeScreen() {
   console::setAttr(static_cast<uint8_t>((console::attr() & 0x8F) | 0x10));  // blue background

@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include "ui/popup_menu.h"
+
 namespace qp {
+
+// The settings of the main menu's pop-up menu.
+PopUpMenuRecord mainMenuRecord();
 
 // The main menu: kind of quiz, then a file of that kind, until Quit.
 void runMainMenu();

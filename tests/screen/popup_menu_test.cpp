@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video.h"
+#include "shell/main_menu.h"
 #include "support/test_machine.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
@@ -13,31 +14,6 @@
 
 namespace qp::test {
 namespace {
-
-PopUpMenuRecord mainMenuRecord() {
-  PopUpMenuRecord m;
-  menuDefaults(m);
-  m.title = " QUIZ  and TEST MENU ";
-  m.secondTitle = "";
-  m.items = {" Quizzes ", " Tests ", " Mult-Choice ", " Quit "};
-  m.columns = 1;
-  m.prefix = ItemPrefix::Numbers;
-  m.centreX = true;
-  m.top = 10;
-  m.borderStyle = 2;
-  m.shadow = true;
-  m.highlightFore = 15;
-  m.highlightBack = 4;
-  m.itemFore = 0;
-  m.itemBack = 3;
-  m.frameFore = 1;
-  m.frameBack = 3;
-  m.titleFore = 15;
-  m.titleBack = 3;
-  m.margin = 3;
-  m.escapeLeaves = false;
-  return m;
-}
 
 // The shaded screen the main menu stands on.
 void shadeScreen() { fillArea(1, 1, 80, 25, 1, 0, 178); }
