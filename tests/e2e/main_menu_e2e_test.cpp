@@ -1,0 +1,85 @@
+// The main menu in a real pseudo-terminal: terminal keys and the mouse as a terminal
+// reports them, down to the menu's own codes.
+#include <gtest/gtest.h>
+
+#include "e2e/pty_player.h"
+
+namespace qp::e2e {
+namespace {
+
+constexpr Ms kWait{10000};
+const char* const kMarker = "\u25BA";  // the menu's marker, character 16
+
+class MainMenuE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(player.start()) << player.error();
+    ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait));
+  }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << player.dump();
+  }
+  // The item (1..4) whose row carries the marker, after the player has answered.
+  bool markerOn(int item) {
+    return player.waitUntil([&] { return player.textAt(12 + item, 31, 1) == kMarker; }, kWait);
+  }
+
+  PtyPlayer player;
+};
+
+TEST_F(MainMenuE2E, TerminalKeysMoveTheBar) {
+  player.send(keys::Down);
+  ASSERT_TRUE(markerOn(2));
+  player.send(keys::End);
+  ASSERT_TRUE(markerOn(4));
+  player.send(keys::Right);  // wraps to the first
+  ASSERT_TRUE(markerOn(1));
+  player.send("\033OA");  // Up in the keypad's application form: wraps to the last
+  ASSERT_TRUE(markerOn(4));
+  player.send(keys::Home);
+  ASSERT_TRUE(markerOn(1));
+  // Keys with no meaning here are dropped: function keys, Alt letters, a grey plus.
+  player.send(keys::function(5) + "\033[15;2~" + "\033x" + "+" + "\033[1;5A");
+  player.send(keys::Esc);  // Esc moves the bar to Quit, the menu stays
+  ASSERT_TRUE(markerOn(4));
+  player.send(keys::Enter);
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
+TEST_F(MainMenuE2E, MouseMovesTheBarAndTheButtonsChoose) {
+  // The terminal's first report only tells where the pointer is.
+  player.send(mouse::move(40, 13));
+  // Three rows down is a move down; two are not.
+  player.send(mouse::move(40, 14) + mouse::move(40, 15));
+  player.pump(Ms(100));
+  EXPECT_TRUE(markerOn(1));
+  player.send(mouse::move(40, 16));
+  ASSERT_TRUE(markerOn(2));
+  // The wheel moves too; down does not wrap past the last item.
+  for (int i = 0; i < 4; ++i) player.send("\033[<65;40;16M");
+  ASSERT_TRUE(markerOn(4));
+  player.send("\033[<64;40;16M");
+  ASSERT_TRUE(markerOn(3));
+  // The right button moves the bar to Quit; the left button chooses it.
+  player.send(mouse::click(mouse::Right, 40, 16));
+  ASSERT_TRUE(markerOn(4));
+  player.send(mouse::click(mouse::Left, 40, 16));
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
+TEST_F(MainMenuE2E, DigitChoosesAtOnceAndTheKindWithoutFilesSaysSo) {
+  player.send("2");
+  ASSERT_TRUE(player.waitForTextAt(6, 31, " No Files were found.", kWait));
+  player.send(" ");
+  // The box closes and the menu comes back with Tests highlighted.
+  ASSERT_TRUE(player.waitUntil([&] { return !player.screenContains("No Files were found."); }, kWait));
+  EXPECT_TRUE(markerOn(2));
+  player.send("4");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
+}  // namespace
+}  // namespace qp::e2e
