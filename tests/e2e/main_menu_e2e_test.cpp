@@ -83,3 +83,29 @@ TEST_F(MainMenuE2E, DigitChoosesAtOnceAndTheKindWithoutFilesSaysSo) {
 
 }  // namespace
 }  // namespace qp::e2e
+
+namespace qp::e2e {
+namespace {
+
+// Without a UTF-8 locale the frames are drawn with the terminal's own line-drawing set
+// and the shade with its checkerboard.
+TEST(MainMenuNarrowE2E, WithoutUtf8LinesComeFromTheTerminalsLineSet) {
+  PtyPlayer player;
+  PlayerOptions o;
+  o.env = {{"LC_ALL", "C"}};
+  ASSERT_TRUE(player.start(o)) << player.error();
+  ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+  // (Where, is left to the wide-character tests: the terminal library under test
+  // repeats line-set characters one cell too far, which real terminals do not.)
+  EXPECT_TRUE(player.screenContains("\u250C\u2500\u2500\u2500")) << player.dump();
+  EXPECT_TRUE(player.screenContains("\u2502  QUIZ  and TEST MENU   \u2502"));
+  EXPECT_TRUE(player.screenContains("\u2592\u2592\u2592"));
+  // The output carries no byte above 127: nothing a C locale could not show.
+  for (unsigned char c : player.output()) ASSERT_LT(c, 128u);
+  player.send("4");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
+}  // namespace
+}  // namespace qp::e2e
