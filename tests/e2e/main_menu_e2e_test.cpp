@@ -27,6 +27,21 @@ class MainMenuE2E : public ::testing::Test {
   PtyPlayer player;
 };
 
+TEST_F(MainMenuE2E, DrawnInThePcColours) {
+  // The VGA palette's nearest xterm colours: white 231, red 124, black 16, cyan 37, blue 19.
+  CellInfo current = player.cell(13, 32), other = player.cell(14, 32), shade = player.cell(1, 1);
+  EXPECT_EQ(colourIndex256(current.fg), 231);
+  EXPECT_EQ(colourIndex256(current.bg), 124);
+  EXPECT_EQ(colourIndex256(other.fg), 16);
+  EXPECT_EQ(colourIndex256(other.bg), 37);
+  EXPECT_EQ(colourIndex256(shade.fg), 19);
+  EXPECT_EQ(colourIndex256(shade.bg), 16);
+  EXPECT_EQ(colourIndex256(player.cell(10, 27).fg), 19);  // the frame, blue on cyan
+  EXPECT_EQ(colourIndex256(player.cell(19, 26).bg), 16);  // the shadow
+  EXPECT_EQ(colourIndex256(player.cell(19, 51).fg), 19);  // past its end, the shade again
+  EXPECT_FALSE(player.cursorVisible());
+}
+
 TEST_F(MainMenuE2E, TerminalKeysMoveTheBar) {
   player.send(keys::Down);
   ASSERT_TRUE(markerOn(2));
