@@ -4,8 +4,7 @@
 #include <array>
 
 #include "platform/dos_files.h"
-#include "platform/io_error.h"
-#include "quizfiles/counted_string.h"
+#include "quizfiles/record_reader.h"
 #include "ui/list_table.h"
 
 namespace qp {
@@ -17,30 +16,19 @@ using Buffer = std::array<uint8_t, Layout::recordSize>;
 
 RecordFile quizFile;
 
-void check(int code, const std::string& what) {
-  if (code != 0) ioErrorStop(code, what, quizFile.name());
-}
-
-void seekRecord(int64_t record) {
-  check(quizFile.seek(record), "positioning at record " + std::to_string(record) + " of");
-}
+void seekRecord(int64_t record) { seekQuizRecord(quizFile, record); }
 
 // Reads the record at the current position.
-void readNext(Buffer& buffer) {
-  int64_t record = quizFile.position();
-  check(quizFile.read(buffer.data()), "reading record " + std::to_string(record) + " of");
-}
+void readNext(Buffer& buffer) { readQuizRecord(quizFile, buffer.data()); }
 
 std::string slotText(const Buffer& buffer, int offset, int fieldCapacity) {
-  return decodeCountedString(buffer.data() + offset, Layout::textCapacity, fieldCapacity);
+  return qp::slotText(buffer.data(), offset, Layout::textCapacity, fieldCapacity);
 }
 
 }  // namespace
 
 void openMatchingFile(const std::string& name) {
-  int code = quizFile.open(name, Layout::recordSize);
-  if (code != 0) ioErrorStop(code, "opening", name);
-  seekRecord(0);
+  openQuizRecords(quizFile, name, Layout::recordSize);
 }
 
 void closeMatchingFile() { quizFile.close(); }

@@ -1,143 +1,43 @@
 #include "quizfiles/typed_answer_file.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "platform/dos_files.h"
-#include "platform/io_error.h"
-#include "quizfiles/counted_string.h"
-#include "ui/list_table.h"
-#include "ui/text.h"
+#include "quizfiles/choice_file.h"
+#include "quizfiles/record_reader.h"
 
 namespace qp {
 
 namespace {
 
 using Layout = TypedAnswerLayout;
-using Buffer = std::array<uint8_t, Layout::recordSize>;
 
-RecordFile quizFile;
-// Review entry k shows the caption of record reviewRecords[k]; index 0 is unused.
-std::array<int32_t, kListTableSize + 1> reviewRecords{};
-int reviewCount = 0;
+ChoiceFile quizFile(choiceLayoutOf<Layout>());
 
-void check(int code, const std::string& what) {
-  if (code != 0) ioErrorStop(code, what, quizFile.name());
-}
-
-void seekRecord(int64_t record) {
-  check(quizFile.seek(record), "positioning at record " + std::to_string(record) + " of");
-}
-
-void readNext(Buffer& buffer) {
-  int64_t record = quizFile.position();
-  check(quizFile.read(buffer.data()), "reading record " + std::to_string(record) + " of");
-}
-
-std::string slotText(const Buffer& buffer, int offset, int slotCapacity, int fieldCapacity) {
-  return decodeCountedString(buffer.data() + offset, slotCapacity, fieldCapacity);
-}
-
-void decodeRecord(const Buffer& b, TypedAnswerRecord& record) {
-  for (size_t i = 0; i < 4; ++i)
-    record.questionLines[i] =
-        slotText(b, Layout::questionLines[i], Layout::lineCapacity, Layout::lineCapacity);
+// The fields between the question lines and the caption: the answer shown and the ones
+// accepted.
+void decodeRecord(const std::vector<uint8_t>& bytes, TypedAnswerRecord& record) {
+  const uint8_t* b = bytes.data();
+  decodeSharedFields(quizFile.layout(), b, record.questionLines, record.reviewCaption,
+                     record.infoLines);
   record.answerText = slotText(b, Layout::answerText, Layout::lineCapacity, Layout::lineCapacity);
   for (size_t i = 0; i < 9; ++i)
     record.acceptedAnswers[i] = slotText(b, Layout::acceptedAnswers[i], Layout::acceptedCapacity,
                                          Layout::acceptedCapacity);
-  record.reviewCaption =
-      slotText(b, Layout::reviewCaption, Layout::captionCapacity, Layout::captionCapacity);
-  for (size_t i = 0; i < 7; ++i)
-    record.infoLines[i] =
-        slotText(b, Layout::infoLines[i], Layout::infoCapacity, Layout::infoCapacity);
 }
 
 }  // namespace
 
-void openTypedAnswerFile(const std::string& name) {
-  int code = quizFile.open(name, Layout::recordSize);
-  if (code != 0) ioErrorStop(code, "opening", name);
-  seekRecord(0);
-}
-
+void openTypedAnswerFile(const std::string& name) { quizFile.open(name); }
 void closeTypedAnswerFile() { quizFile.close(); }
-
-int32_t typedAnswerQuestionCount() {
-  return static_cast<int32_t>(
-      std::min<int64_t>(quizFile.recordCount() - 2, std::numeric_limits<int32_t>::max()));
-}
-
-void readTypedAnswerHeader(QuizHeader& header) {
-  Buffer b;
-  seekRecord(0);
-  readNext(b);
-  header.title = slotText(b, Layout::questionLines[0], Layout::lineCapacity, kTitleWidth);
-  header.author = slotText(b, Layout::authorSlot, Layout::authorCapacity, kAuthorWidth);
-  for (size_t k = 0; k < 3; ++k)
-    header.resultLines[k] =
-        slotText(b, Layout::questionLines[k + 1], Layout::lineCapacity, kResultLineWidth);
-  for (size_t k = 0; k < 7; ++k)
-    header.resultLines[k + 3] =
-        slotText(b, Layout::infoLines[k], Layout::infoCapacity, kResultLineWidth);
-}
-
-uint8_t readTypedAnswerIntro(QuizHeader& header) {
-  Buffer b;
-  seekRecord(1);
-  readNext(b);
-  for (size_t k = 0; k < 4; ++k)
-    header.introLines[k] =
-        slotText(b, Layout::questionLines[k], Layout::lineCapacity, kIntroLineWidth);
-  for (size_t k = 0; k < 7; ++k)
-    header.introLines[k + 4] =
-        slotText(b, Layout::infoLines[k], Layout::infoCapacity, kIntroLineWidth);
-  return b[Layout::reserved];
-}
-
-bool scanTypedAnswerReview() {
-  reviewRecords.fill(0);
-  reviewCount = 0;
-  bool anyListed = false;
-  seekRecord(2);
-  int64_t counter = 1;
-  Buffer b;
-  TypedAnswerRecord record;
-  // Reads to the end of the file even once the list is full, so a damaged tail is
-  // found here as the review of a shorter file would find it.
-  while (!quizFile.atEnd()) {
-    ++counter;
-    readNext(b);
-    decodeRecord(b, record);
-    if (isBlank(record.reviewCaption) || !hasInformation(record)) continue;
-    anyListed = true;
-    if (reviewCount == kListTableSize) continue;
-    ++reviewCount;
-    setListEntry(reviewCount, record.reviewCaption);
-    reviewRecords[static_cast<size_t>(reviewCount)] = static_cast<int32_t>(counter);
-  }
-  seekRecord(0);
-  return anyListed;
-}
-
-int typedAnswerReviewCount() { return reviewCount; }
-
-int typedAnswerReviewRecord(int k) {
-  if (k < 1 || k > reviewCount) return 0;
-  return reviewRecords[static_cast<size_t>(k)];
-}
+int32_t typedAnswerQuestionCount() { return quizFile.questionCount(); }
+void readTypedAnswerHeader(QuizHeader& header) { quizFile.readHeader(header); }
+uint8_t readTypedAnswerIntro(QuizHeader& header) { return quizFile.readIntro(header); }
+bool scanTypedAnswerReview() { return quizFile.scanReview(); }
+int typedAnswerReviewCount() { return quizFile.reviewCount(); }
+int typedAnswerReviewRecord(int k) { return quizFile.reviewRecord(k); }
 
 void readTypedAnswerRecord(int recordNumber, TypedAnswerRecord& record) {
-  Buffer b;
-  seekRecord(0);
-  seekRecord(recordNumber);
-  readNext(b);
-  decodeRecord(b, record);
+  decodeRecord(quizFile.readRecord(recordNumber), record);
 }
 
-bool hasInformation(const TypedAnswerRecord& record) {
-  return std::any_of(record.infoLines.begin(), record.infoLines.end(),
-                     [](const std::string& line) { return !isBlank(line); });
-}
+bool hasInformation(const TypedAnswerRecord& record) { return anyInformation(record.infoLines); }
 
 }  // namespace qp

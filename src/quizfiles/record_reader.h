@@ -1,0 +1,21 @@
+#pragma once
+// The checked record operations the three quiz readers share: each failure is the I/O
+// error stop, naming what was being done and the file.
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace qp {
+
+// Opens the file for records of recordSize bytes and positions at record 0.
+void openQuizRecords(RecordFile& file, const std::string& name, int recordSize);
+void seekQuizRecord(RecordFile& file, int64_t record);
+// Reads the record at the current position into buffer (the file's record size).
+void readQuizRecord(RecordFile& file, uint8_t* buffer);
+
+// The text of the slot at offset in a record: slotCapacity characters behind a length
+// byte, kept to at most fieldCapacity characters.
+std::string slotText(const uint8_t* record, int offset, int slotCapacity, int fieldCapacity);
+
+}  // namespace qp
