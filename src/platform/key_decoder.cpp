@@ -99,6 +99,20 @@ int altScanOf(unsigned char c) {
 
 InputEvent extended(int s) { return InputEvent::key(0, static_cast<uint8_t>(s)); }
 
+// The final byte shared by the CSI and SS3 forms: F1..F4 (P..S) and the cursor keys.
+bool cursorOrFunctionKey(char final, int mods, InputEvent& ev) {
+  if (final >= 'P' && final <= 'S') {
+    ev = extended(functionScan(final - 'P' + 1, mods));
+    return true;
+  }
+  for (const EditKey& k : kEditKeys)
+    if (k.csiFinal == final) {
+      ev = extended(editScan(k, mods));
+      return true;
+    }
+  return false;
+}
+
 // A single byte that is not part of a sequence.
 InputEvent plainByte(unsigned char c) {
   switch (c) {
@@ -295,15 +309,7 @@ KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t sta
     ev = extended(scan::Tab);
     return Result::Event;
   }
-  if (final >= 'P' && final <= 'S') {
-    ev = extended(functionScan(final - 'P' + 1, mods));
-    return Result::Event;
-  }
-  for (const EditKey& k : kEditKeys)
-    if (k.csiFinal == final) {
-      ev = extended(editScan(k, mods));
-      return Result::Event;
-    }
+  if (cursorOrFunctionKey(final, mods, ev)) return Result::Event;
   // The Linux console's F1..F5: CSI [ A..E.
   if (final == '[' && paramText.empty()) {
     if (buf_.size() < used + 1) return Result::Incomplete;
@@ -347,15 +353,7 @@ KeyDecoder::Result KeyDecoder::parseSs3(InputEvent& ev, size_t& used, size_t sta
     size_t semi = p.find(';');
     mods = modsFromParam(std::atoi(semi == std::string::npos ? p.c_str() : p.c_str() + semi + 1));
   }
-  if (final >= 'P' && final <= 'S') {
-    ev = extended(functionScan(final - 'P' + 1, mods));
-    return Result::Event;
-  }
-  for (const EditKey& k : kEditKeys)
-    if (k.csiFinal == final) {
-      ev = extended(editScan(k, mods));
-      return Result::Event;
-    }
+  if (cursorOrFunctionKey(final, mods, ev)) return Result::Event;
   // The numeric keypad in application mode gives its characters.
   static const char keypad[] = "pqrstuvwxyklmnoj";
   static const char keypadChars[] = "0123456789+,-./*";
