@@ -1,6 +1,6 @@
 // qp_bench: measures the real quizplayer in a pseudo-terminal and prints a table of
 // medians. Usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS]
-//                          [--only GROUP]
+//                          [--only GROUP] [--show-bytes]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +12,16 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS] [--only GROUP]\n");
+               "usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS] [--only GROUP]\n"
+               "                [--show-bytes]\n");
   std::exit(2);
 }
 
 std::string formatValue(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, v != 0 && v < 0.1 ? "%.4f" : v < 100 ? "%.2f" : "%.0f", v);
+  // Whole numbers (byte counts, most medians of them) without decimals.
+  bool whole = v == static_cast<double>(static_cast<long long>(v));
+  std::snprintf(buf, sizeof buf, whole || v >= 100 ? "%.0f" : v < 0.1 ? "%.4f" : "%.2f", v);
   return buf;
 }
 
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--quick-runs")) config.quickRuns = std::atoi(value());
     else if (!std::strcmp(argv[i], "--window")) config.windowSeconds = std::atof(value());
     else if (!std::strcmp(argv[i], "--only")) only = value();
+    else if (!std::strcmp(argv[i], "--show-bytes")) config.showBytes = true;
     else usage();
   }
   // The CPU window must end before the player's 5.9 s wait does.

@@ -1,7 +1,11 @@
 #include "measures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "proc_stats.h"
 
@@ -29,9 +33,10 @@ bool reach(PtyPlayer& p, const BenchConfig& config, const Scenario& s) {
   o.program = config.player;
   o.args = s.args;
   if (!p.start(o)) return false;
-  for (const std::string& k : s.keysToReach) {
-    p.pump(Ms(50));
-    p.send(k);
+  for (const Step& step : s.keysToReach) {
+    if (step.waitFor.empty()) p.pump(Ms(50));
+    else if (!p.waitForText(step.waitFor, kScreenTimeout)) return false;
+    p.send(step.key);
   }
   return p.waitForText(s.readyText, kScreenTimeout);
 }
@@ -95,6 +100,239 @@ std::vector<Figure> keysInTheMessageWait(const BenchConfig& config) {
   return {bytes, latency};
 }
 
+// Quiz files made record by record: 103 bytes each, two counted strings of capacity 50
+// and a reserved byte; records 0 to 11 are the header, question n is record 11 + n.
+std::string slot(const std::string& text) {
+  std::string b(51, '\0');
+  b[0] = static_cast<char>(text.size());
+  b.replace(1, text.size(), text);
+  return b;
+}
+
+std::string record(const std::string& question, const std::string& answer) {
+  return slot(question) + slot(answer) + '\0';
+}
+
+std::string matchingQuiz(int questions, bool intro) {
+  std::string file = record("Bench Capitals", "Bench");
+  for (int r = 1; r <= 5; ++r)
+    file += record("Result " + std::to_string(2 * r - 1), "Result " + std::to_string(2 * r));
+  for (int r = 6; r <= 11; ++r) {
+    int line = 2 * r - 11;
+    if (!intro) file += record("", "");
+    else file += record("Intro line " + std::to_string(line), r < 11 ? "Intro line " + std::to_string(line + 1) : "");
+  }
+  for (int q = 1; q <= questions; ++q) file += record("Question " + std::to_string(q), "Answer " + std::to_string(q));
+  return file;
+}
+
+constexpr const char* kMainMenuTitle = " QUIZ  and TEST MENU ";
+constexpr const char* kPageHelp = "Use Arrow keys or Mouse to move.";
+constexpr const char* kContinueLine = "Press any key or Mouse Right Button to continue";
+
+// The screen's colours as the player sends them on a 256-colour terminal.
+constexpr int kBlack = 16, kCyan = 37, kRed = 124, kLightGrey = 248;
+
+int bgAt(PtyPlayer& p, int row, int col) { return e2e::colourIndex256(p.cell(row, col).bg); }
+
+// The main menu of a start without arguments.
+Scenario mainMenu() { return Scenario{{}, {}, {}, kMainMenuTitle}; }
+
+// The file list of 30 matching quizzes, reached from the main menu's "Quizzes".
+Scenario fileList() {
+  Scenario s{{}, {}, {{kMainMenuTitle, "\r"}}, "Files"};
+  for (int i = 1; i <= 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "QUIZ%02d.QIZ", i);
+    s.files.emplace_back(name, matchingQuiz(8, true));
+  }
+  return s;
+}
+
+// The title screen of a quiz named on the command line, its bar menu on Play.
+Scenario titleScreen() {
+  return Scenario{{"QUIZ.QIZ"}, {{"QUIZ.QIZ", matchingQuiz(8, true)}}, {}, "Play"};
+}
+
+// The first page of a play of all 8 questions, the question cursor on A.
+Scenario matchingPage() {
+  return Scenario{{"QUIZ.QIZ"},
+                  {{"QUIZ.QIZ", matchingQuiz(8, true)}},
+                  {{"Play", "\r"}, {"Enter Total :", "8\r"}, {"Press any key", " "}},
+                  kPageHelp};
+}
+
+std::string escaped(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// Bytes and keystroke-to-frame time of one key in one screen, one run per sample.
+std::vector<Figure> keyFigures(const BenchConfig& config, const std::string& what, const Scenario& scenario,
+                               const std::string& key, const std::function<bool(PtyPlayer&)>& finished,
+                               std::optional<double> bytesGoal, std::optional<double> msGoal) {
+  Figure bytes{"bytes for " + what, "B", {}, bytesGoal};
+  Figure latency{"key to frame, " + what, "ms", {}, msGoal};
+  int lost = 0;
+  for (int i = 0; i < config.quickRuns; ++i) {
+    KeyAnswer a = answerToKey(config, scenario, key, finished);
+    if (!a.reached || !a.finished) {
+      ++lost;
+      continue;
+    }
+    bytes.samples.push_back(static_cast<double>(a.bytes.size()));
+    latency.samples.push_back(a.lastByteMs);
+    if (config.showBytes && bytes.samples.size() == 1)
+      std::fprintf(stderr, "%s: %zu bytes, first byte %.3f ms, expected screen %.3f ms, last byte %.3f ms\n  %s\n",
+                   what.c_str(), a.bytes.size(), a.firstByteMs, a.frameMs, a.lastByteMs, escaped(a.bytes).c_str());
+  }
+  if (config.showBytes) {
+    std::fprintf(stderr, "%s, every run (bytes / ms):", what.c_str());
+    for (size_t k = 0; k < bytes.samples.size(); ++k)
+      std::fprintf(stderr, " %.0f/%.3f", bytes.samples[k], latency.samples[k]);
+    std::fprintf(stderr, "\n");
+  }
+  if (lost > 0)
+    std::fprintf(stderr, "%s: %d of %d runs never showed the screen or the expected answer\n", what.c_str(), lost,
+                 config.quickRuns);
+  return {bytes, latency};
+}
+
+std::vector<Figure> inTheFileList(const BenchConfig& config) {
+  // The bar from the first to the second name: rows 6 and 7, from column 36.
+  return keyFigures(
+      config, "Down, file list of 30", fileList(), e2e::keys::Down,
+      [](PtyPlayer& p) { return bgAt(p, 7, 37) == kRed && bgAt(p, 6, 37) == kLightGrey; }, 200.0, std::nullopt);
+}
+
+std::vector<Figure> inTheTitleMenu(const BenchConfig& config) {
+  // From Play (column 18) to Review (column 36), with Review's description on row 25.
+  return keyFigures(
+      config, "Right, title screen's bar menu", titleScreen(), e2e::keys::Right,
+      [](PtyPlayer& p) {
+        return bgAt(p, 24, 37) == kRed && bgAt(p, 24, 19) == kBlack &&
+               p.row(25).find("Press <ENTER> to review the Questions.") != std::string::npos;
+      },
+      200.0, std::nullopt);
+}
+
+std::vector<Figure> inTheMainMenu(const BenchConfig& config) {
+  // From item 1 (row 13) to item 2 (row 14): the marker at column 31 and the red bar.
+  return keyFigures(
+      config, "Down, main menu", mainMenu(), e2e::keys::Down,
+      [](PtyPlayer& p) {
+        return p.cell(14, 31).text == "\u25BA" && bgAt(p, 14, 32) == kRed && bgAt(p, 13, 32) == kCyan &&
+               p.cell(13, 31).text == " ";
+      },
+      130.0, 1.0);
+}
+
+std::vector<Figure> onTheMatchingPage(const BenchConfig& config) {
+  // The question cursor from A (row 3) to B (row 4): the labels at column 10.
+  return keyFigures(
+      config, "Down, matching page", matchingPage(), e2e::keys::Down,
+      [](PtyPlayer& p) { return bgAt(p, 4, 11) == kRed && bgAt(p, 3, 11) == kBlack; }, std::nullopt, 1.0);
+}
+
+// The floor under every "key to frame": the same key through the same pty and harness to
+// a program that only echoes it (cat on a raw terminal), until its 3 bytes are back.
+std::vector<Figure> ptyEcho(const BenchConfig& config) {
+  Figure echo{"pty round trip of a key (cat), for reference", "ms", {}, std::nullopt};
+  const std::string key = e2e::keys::Down;
+  for (int i = 0; i < config.quickRuns; ++i) {
+    PtyPlayer p;
+    e2e::PlayerOptions o;
+    o.program = "/bin/sh";
+    o.args = {"-c", "stty raw -echo && echo ready && exec cat"};
+    if (!p.start(o) || !p.waitForText("ready", kScreenTimeout)) continue;
+    p.pump(kQuiet);
+    const size_t before = p.output().size();
+    auto sent = SteadyClock::now();
+    p.send(key);
+    if (p.waitUntil([&] { return p.output().size() >= before + key.size(); }, Ms(1000)))
+      echo.samples.push_back(msBetween(sent, SteadyClock::now()));
+  }
+  return {echo};
+}
+
+// Pairs every question of the page on the screen with its own answer ("Question k" goes
+// with "Answer k"); false when the page does not look as expected.
+bool playPageRightly(PtyPlayer& p, int n) {
+  std::vector<int> answerRow(static_cast<size_t>(n + 1), 0);
+  for (int i = 1; i <= n; ++i) {
+    std::string a = p.textAt(10 + i, 14, 10);
+    if (a.rfind("Answer ", 0) != 0) return false;
+    int k = std::atoi(a.c_str() + 7);
+    if (k < 1 || k > n) return false;
+    answerRow[static_cast<size_t>(k)] = i;
+  }
+  for (int q = 1; q <= n; ++q) {
+    std::string question = p.textAt(2 + q, 14, 12);
+    if (question.rfind("Question ", 0) != 0) return false;
+    int k = std::atoi(question.c_str() + 9);
+    if (k < 1 || k > n || answerRow[static_cast<size_t>(k)] == 0) return false;
+    // After a pair the cursor stays on the answered question: Down to the next one.
+    if (q > 1) p.send(e2e::keys::Down);
+    p.send(e2e::keys::Enter);
+    for (int i = 1; i < answerRow[static_cast<size_t>(k)]; ++i) p.send(e2e::keys::Down);
+    p.send(e2e::keys::Enter);
+    p.pump(Ms(20));
+  }
+  return true;
+}
+
+// A whole play from the command line: title screen, count, intro, one page of 8 pairs,
+// its end menu, the results, back to the title screen, and Quit.
+std::vector<Figure> wholePlay(const BenchConfig& config) {
+  Figure hwm{"peak memory, whole play (VmHWM)", "KiB", {}, 8192.0};
+  Figure rss{"peak memory, whole play (rusage)", "KiB", {}, 8192.0};
+  constexpr Ms kPlayTimeout{10000};
+  int lost = 0;
+  for (int i = 0; i < config.quickRuns; ++i) {
+    PtyPlayer p;
+    Scenario s = matchingPage();
+    bool ok = reach(p, config, s) && playPageRightly(p, 8) &&
+              p.waitForText("Press <ENTER> to Continue.", kPlayTimeout);
+    if (ok) {
+      p.send(e2e::keys::Enter);  // Continue
+      ok = p.waitForText(kContinueLine, kPlayTimeout) && p.screenContains("Result 10");
+    }
+    if (ok) {
+      p.send(" ");
+      ok = p.waitForText("The Quiz", kPlayTimeout);
+    }
+    long peak = ok ? peakResidentKb(p.pid()) : -1;
+    if (ok) {
+      p.send("q");
+      ok = p.waitForExit(Ms(3000)) && p.status().exited && p.status().code == 0;
+    }
+    if (!ok) {
+      ++lost;
+      if (config.showBytes) std::fprintf(stderr, "whole play went astray:\n%s", p.dump().c_str());
+      finish(p);
+      continue;
+    }
+    if (config.showBytes)
+      std::fprintf(stderr, "whole play: VmHWM %ld KiB, rusage %ld KiB, sound device %s, this driver's own peak %ld KiB\n",
+                   peak, p.status().maxRssKb, p.audioOpened() ? "opened" : "never opened", peakResidentKb(getpid()));
+    if (peak >= 0) hwm.samples.push_back(static_cast<double>(peak));
+    if (p.status().maxRssKb > 0) rss.samples.push_back(static_cast<double>(p.status().maxRssKb));
+  }
+  if (lost > 0) std::fprintf(stderr, "whole play: %d of %d runs did not end as expected\n", lost, config.quickRuns);
+  return {hwm, rss};
+}
+
 }  // namespace
 
 double median(std::vector<double> s) {
@@ -102,6 +340,40 @@ double median(std::vector<double> s) {
   std::sort(s.begin(), s.end());
   size_t n = s.size();
   return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+}
+
+KeyAnswer answerToKey(const BenchConfig& config, const Scenario& scenario, const std::string& key,
+                      const std::function<bool(PtyPlayer&)>& finished) {
+  KeyAnswer a;
+  PtyPlayer p;
+  a.reached = reach(p, config, scenario);
+  if (!a.reached) return a;
+  p.pump(kQuiet);  // let the screen settle
+  const size_t before = p.output().size();
+  size_t seen = before;
+  auto sent = SteadyClock::now(), last = sent;
+  p.send(key);
+  // Every look at the terminal notes when new bytes came and when the expected screen
+  // first showed; the answer is over once that screen is there and the output has
+  // paused (a key that changes nothing: no byte within the player's polling step).
+  p.waitUntil(
+      [&] {
+        auto now = SteadyClock::now();
+        if (p.output().size() != seen) {
+          seen = p.output().size();
+          last = now;
+          if (a.firstByteMs < 0) a.firstByteMs = msBetween(sent, now);
+        }
+        if (a.frameMs < 0 && finished(p)) a.frameMs = msBetween(sent, now);
+        if (a.frameMs < 0) return false;
+        return seen != before ? now - last >= kQuiet : now - sent >= Ms(1000);
+      },
+      kScreenTimeout);
+  a.bytes = p.output().substr(before);
+  if (a.firstByteMs >= 0) a.lastByteMs = msBetween(sent, last);
+  a.finished = finished(p);
+  return a;  // the player, in the middle of its screen, is killed with the harness
+
 }
 
 double bytesForKey(const BenchConfig& config, const Scenario& scenario, const std::string& key) {
@@ -138,6 +410,12 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"start-up", startUp},
       {"waiting", waiting},
       {"keys", keysInTheMessageWait},
+      {"file-list", inTheFileList},
+      {"title-menu", inTheTitleMenu},
+      {"main-menu", inTheMainMenu},
+      {"matching-page", onTheMatchingPage},
+      {"pty-echo", ptyEcho},
+      {"play-memory", wholePlay},
   };
 }
 

@@ -17,6 +17,7 @@ struct BenchConfig {
   int runs = 5;            // runs of the long measurements (the 5 s wait)
   int quickRuns = 20;      // runs of the short ones (start-up, keys)
   double windowSeconds = 5;  // how long the CPU is watched while the player waits
+  bool showBytes = false;    // print what the player answered to each measured key, once
 };
 
 // One line of the table: every sample of one figure.
@@ -34,14 +35,37 @@ struct MeasureGroup {
 
 std::vector<MeasureGroup> allMeasureGroups();
 
+// One key on the way to a screen, typed once a text is on the terminal (an empty text:
+// after a short pause).
+struct Step {
+  std::string waitFor;
+  std::string key;
+};
+
 // A screen of the player to measure at: how to start it, the keys that lead to it, and
 // a text that shows it is on the terminal.
 struct Scenario {
   std::vector<std::string> args;
   std::vector<std::pair<std::string, std::string>> files;  // name, bytes
-  std::vector<std::string> keysToReach;
+  std::vector<Step> keysToReach;
   std::string readyText;
 };
+
+// The player's answer to one key, taken once the scenario's screen has settled.
+struct KeyAnswer {
+  bool reached = false;    // the scenario's screen showed
+  std::string bytes;       // everything written after the key until the output paused
+  double firstByteMs = -1; // key to the first of those bytes (-1: none came)
+  double lastByteMs = -1;  // key to the last of them
+  double frameMs = -1;     // key to the first moment finished() held (-1: never)
+  bool finished = false;   // finished() held once the output had paused
+};
+
+// Types one key in the scenario's screen and follows the answer until finished() holds
+// and the output has then been quiet for a moment. Every timestamp is taken in the
+// terminal, after the harness has read (and libvterm has parsed) the bytes.
+KeyAnswer answerToKey(const BenchConfig& config, const Scenario& scenario, const std::string& key,
+                      const std::function<bool(e2e::PtyPlayer&)>& finished);
 
 // Bytes the player writes after one key in the scenario's screen, until its output has
 // been quiet for a moment (or it has ended). Negative when the screen never showed.

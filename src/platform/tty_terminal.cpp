@@ -159,10 +159,8 @@ chtype narrowGlyph(uint8_t ch) {
     case 7: case 249: case 250: return ACS_BULLET;
     default: {
       // Letters with accents: their base letter, else a dot.
-      char32_t u = cp437ToUnicode(ch);
       static const char* accented = "CueaaaaceeeiiiAAE";
       if (ch >= 128 && ch < 128 + 17) return static_cast<unsigned char>(accented[ch - 128]);
-      (void)u;
       return '.';
     }
   }

@@ -8,8 +8,6 @@
 
 namespace qp {
 
-class TtyTerminal;
-
 // Takes over the terminal. Null when standard input or output is not a terminal.
 std::unique_ptr<Terminal> openTtyTerminal();
 
