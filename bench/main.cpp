@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "measures.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
   if (config.player.empty() || config.runs < 1 || config.quickRuns < 1 || config.windowSeconds <= 0 ||
       config.windowSeconds > 5.5)
     usage();
+
+  // The player is started in a temporary working directory: a relative path would miss.
+  config.player = std::filesystem::absolute(config.player).string();
 
   std::printf("%-46s %12s %5s %10s  %s\n", "measure", "median", "runs", "goal", "");
   // A missed goal is a figure to look at, not a failure; a measurement that gave no
