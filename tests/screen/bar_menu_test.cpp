@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/frame_recorder.h"
 #include "support/test_machine.h"
 
 namespace qp::test {
@@ -145,32 +146,7 @@ TEST(BarMenuRun, ShortDescriptionLeavesNothingOfALongOne) {
   EXPECT_TRUE(attrIn(1, 25, 80, 25, 0x0F));
 }
 
-// Stands between the program and the test terminal: keeps every screen shown and can
-// change video memory as it is shown, as if someone else had written there.
-class FrameRecorder final : public Terminal {
- public:
-  explicit FrameRecorder(TestMachine& m) : m_(m) { installMachine({this, &m.clock, &m.speaker, &m.random}); }
-  void present(const VideoMemory& screen) override {
-    if (onPresent) onPresent(frames.size());
-    frames.push_back(video());
-    m_.terminal.present(screen);
-  }
-  bool readEvent(InputEvent& event, int timeoutMs) override { return m_.terminal.readEvent(event, timeoutMs); }
-  bool mouseAvailable() const override { return m_.terminal.mouseAvailable(); }
-  std::vector<VideoMemory> frames;
-  std::function<void(size_t)> onPresent;
 
- private:
-  TestMachine& m_;
-};
-
-std::set<std::pair<int, int>> changedCells(const VideoMemory& a, const VideoMemory& b) {
-  std::set<std::pair<int, int>> out;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      if (!(a.at(c, r) == b.at(c, r))) out.insert({c, r});
-  return out;
-}
 
 TEST(BarMenuRun, MoveRedrawsOnlyTheTwoItemsAndTheDescription) {
   TestMachine m;

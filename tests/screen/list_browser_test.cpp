@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/frame_recorder.h"
 #include "support/test_machine.h"
 #include "ui/list_table.h"
 
@@ -255,24 +256,6 @@ TEST(ListBrowserEmpty, FrameWithoutInsideAndEveryWayOutGivesZero) {
   }
 }
 
-// Stands between the program and the test terminal: keeps every screen shown and can
-// change video memory as it is shown, as if someone else had written there.
-class FrameRecorder final : public Terminal {
- public:
-  explicit FrameRecorder(TestMachine& m) : m_(m) { installMachine({this, &m.clock, &m.speaker, &m.random}); }
-  void present(const VideoMemory& screen) override {
-    if (onPresent) onPresent(frames.size());
-    frames.push_back(video());
-    m_.terminal.present(screen);
-  }
-  bool readEvent(InputEvent& event, int timeoutMs) override { return m_.terminal.readEvent(event, timeoutMs); }
-  bool mouseAvailable() const override { return m_.terminal.mouseAvailable(); }
-  std::vector<VideoMemory> frames;
-  std::function<void(size_t)> onPresent;
-
- private:
-  TestMachine& m_;
-};
 
 TEST(ListBrowserPage, DownChangesOnlyTheTwoBarLines) {
   TestMachine m;
