@@ -1,5 +1,8 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "play/drivers.h"
@@ -14,6 +17,8 @@
 namespace qp {
 
 namespace {
+
+std::string gChosen;  // the directory's name of the file last picked
 
 struct QuizKind {
   const char* mask;
@@ -63,6 +68,13 @@ void shadeScreen() {
 
 }  // namespace
 
+namespace {
+
+// The names the directory gave for the entries of the file list.
+std::array<std::string, kListTableSize + 1> gFoundNames;
+
+}  // namespace
+
 std::string chooseQuizFile(const std::string& mask) {
   if (!fileExists(mask)) {
     showMessage(30, 5, 14, 4, 2, " No Files were found.");
@@ -73,6 +85,7 @@ std::string chooseQuizFile(const std::string& mask) {
     if (e.isDirectory || e.isHidden || e.isSystem) continue;
     if (n == kListTableSize) break;  // the list holds 100 names
     setListEntry(++n, stripExtension(e.name));
+    gFoundNames[static_cast<size_t>(n)] = e.name;
   }
   if (n == 0) {
     // Only directories or hidden files matched: nothing can be picked.
@@ -81,7 +94,15 @@ std::string chooseQuizFile(const std::string& mask) {
   }
   drawTitleBar("", 1, 2);
   int r = browseList("Files", 10, n, top, current);
+  gChosen = r > 0 ? gFoundNames[static_cast<size_t>(r)] : std::string();
   return r > 0 ? listTable[static_cast<size_t>(r)].text : std::string();
+}
+
+std::string quizFileToOpen(const std::string& chosen, const std::string& extension) {
+  // A name with more than one "." (possible on Linux, never on DOS) would lose its
+  // middle part and name another file, or none: such a file is opened by its own name.
+  if (std::count(gChosen.begin(), gChosen.end(), '.') > 1) return gChosen;
+  return chosen + extension;
 }
 
 void runMainMenu() {
@@ -96,7 +117,7 @@ void runMainMenu() {
     const QuizKind& kind = kKinds[item - 1];
     std::string name = chooseQuizFile(kind.mask);
     flushKeyboard();
-    if (!name.empty()) kind.driver(name + kind.extension);
+    if (!name.empty()) kind.driver(quizFileToOpen(name, kind.extension));
     shadeScreen();
   }
 }

@@ -16,4 +16,8 @@ void runMainMenu();
 // Returns the picked name without extension, or the empty text.
 std::string chooseQuizFile(const std::string& mask);
 
+// The name the driver gets for the file last picked: the base name followed by the
+// kind's extension, or the file's own name when that would name another file.
+std::string quizFileToOpen(const std::string& chosen, const std::string& extension);
+
 }  // namespace qp

@@ -115,6 +115,23 @@ TEST(ChooseQuizFile, ListsPlainFilesUpToTheirFirstDot) {
   EXPECT_EQ(picked, listTable[2].text);
 }
 
+TEST(ChooseQuizFile, TheDriverGetsTheBaseNameWithTheKindsExtensionUnlessThatNamesAnotherFile) {
+  TestMachine m;
+  InFolder folder;
+  folder.touch("GEO.QIZ");
+  folder.touch("two.parts.qiz");
+  folder.touch("two.qiz");  // what "two" and the extension would name instead
+  // Each of the two "two" entries opens its own file.
+  std::vector<std::string> opened;
+  for (int pick = 1; pick <= 3; ++pick) {
+    for (int i = 1; i < pick; ++i) m.key(key::Down);
+    m.key(key::Enter);
+    opened.push_back(quizFileToOpen(chooseQuizFile("*.qiz"), ".qiz"));
+  }
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{"GEO.qiz", "two.parts.qiz", "two.qiz"}));
+}
+
 TEST(ChooseQuizFile, OnlyDirectoriesOrHiddenFilesCountAsNoFiles) {
   TestMachine m;
   InFolder folder;
