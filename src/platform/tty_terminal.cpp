@@ -190,6 +190,7 @@ class TtyTerminalImpl final : public Terminal {
   bool utf8_ = true;
   bool mouse_ = false;
   int colours_ = 0;  // 0 none, 8, 16, 256
+  bool compactPairs_ = false;  // 8 colours in 64 pairs
   bool pairInit_[129] = {};
   int rows_ = 25, cols_ = 80, offX_ = 0, offY_ = 0;
   bool small_ = false;
@@ -247,9 +248,17 @@ bool TtyTerminalImpl::start() {
 
   if (has_colors()) {
     start_color();
-    use_default_colors();
-    colours_ = COLORS >= 256 && COLOR_PAIRS > 128 ? 256 : COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : 8;
-    if (COLOR_PAIRS <= 128) colours_ = COLORS >= 8 && COLOR_PAIRS > 64 ? 8 : 0;
+    if (COLOR_PAIRS > 128) {
+      use_default_colors();
+      colours_ = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      // The plain xterm, screen and linux entries: 8 colours in 64 pairs. The 64
+      // foreground and background pairs fit only with pair 0 taking one of them:
+      // light grey on black, which the default colours are then made to be.
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      colours_ = 8;
+      compactPairs_ = true;
+    }
   }
   mouse_ = capPresent("kmous");
   if (capPresent("Ss")) cursorStyle_ = tigetstr(const_cast<char*>("Ss"));
@@ -375,6 +384,12 @@ void TtyTerminalImpl::drawNotice() {
 
 short TtyTerminalImpl::pairFor(int fg, int bg) {
   short pair = static_cast<short>(1 + fg * 8 + bg);
+  if (compactPairs_) {
+    // Pairs 0..63: light grey on black is pair 0, black on black takes its number.
+    pair = static_cast<short>(fg * 8 + bg);
+    if (pair == 7 * 8) return 0;
+    if (pair == 0) pair = 7 * 8;
+  }
   if (!pairInit_[pair]) {
     pairInit_[pair] = true;
     if (colours_ == 256) {

@@ -124,3 +124,32 @@ TEST(MainMenuNarrowE2E, WithoutUtf8LinesComeFromTheTerminalsLineSet) {
 
 }  // namespace
 }  // namespace qp::e2e
+
+namespace qp::e2e {
+namespace {
+
+// A plain xterm entry has 8 colours in 64 pairs: every PC foreground and background
+// pair must still come out in colour (bright foregrounds as bold).
+TEST(MainMenuEightColoursE2E, PlainXtermStillShowsThePcColours) {
+  PtyPlayer player;
+  PlayerOptions o;
+  o.term = "xterm";
+  ASSERT_TRUE(player.start(o)) << player.error();
+  ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+  // ANSI numbers: 0 black, 1 red, 4 blue, 6 cyan, 7 white.
+  CellInfo current = player.cell(13, 32), other = player.cell(14, 32), shade = player.cell(1, 1);
+  EXPECT_EQ(colourIndex256(current.fg), 7) << player.dump();
+  EXPECT_TRUE(current.bold);
+  EXPECT_EQ(colourIndex256(current.bg), 1);
+  EXPECT_EQ(colourIndex256(other.fg), 0);
+  EXPECT_EQ(colourIndex256(other.bg), 6);
+  EXPECT_EQ(colourIndex256(shade.fg), 4);
+  EXPECT_EQ(colourIndex256(shade.bg), 0);
+  EXPECT_EQ(colourIndex256(player.cell(19, 26).bg), 0);  // the black shadow
+  player.send("4");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
+}  // namespace
+}  // namespace qp::e2e
