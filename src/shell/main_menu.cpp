@@ -68,24 +68,18 @@ void shadeScreen() {
 
 }  // namespace
 
-namespace {
-
-// The names the directory gave for the entries of the file list.
-std::array<std::string, kListTableSize + 1> gFoundNames;
-
-}  // namespace
-
 std::string chooseQuizFile(const std::string& mask) {
   if (!fileExists(mask)) {
     showMessage(30, 5, 14, 4, 2, " No Files were found.");
     return {};
   }
   int top = 1, current = 1, n = 0;
+  std::array<std::string, kListTableSize + 1> foundNames;  // as the directory gave them
   for (const DirEntry& e : searchDirectory(mask)) {
     if (e.isDirectory || e.isHidden || e.isSystem) continue;
     if (n == kListTableSize) break;  // the list holds 100 names
     setListEntry(++n, stripExtension(e.name));
-    gFoundNames[static_cast<size_t>(n)] = e.name;
+    foundNames[static_cast<size_t>(n)] = e.name;
   }
   if (n == 0) {
     // Only directories or hidden files matched: nothing can be picked.
@@ -94,7 +88,7 @@ std::string chooseQuizFile(const std::string& mask) {
   }
   drawTitleBar("", 1, 2);
   int r = browseList("Files", 10, n, top, current);
-  gChosen = r > 0 ? gFoundNames[static_cast<size_t>(r)] : std::string();
+  gChosen = r > 0 ? foundNames[static_cast<size_t>(r)] : std::string();
   return r > 0 ? listTable[static_cast<size_t>(r)].text : std::string();
 }
 

@@ -10,12 +10,22 @@ namespace {
 constexpr Ms kWait{10000};
 const char* const kMarker = "\u25BA";  // the menu's marker, character 16
 
+// Starts the player without arguments and waits for its menu.
+void startAtMenu(PtyPlayer& player, const PlayerOptions& options = {}) {
+  ASSERT_TRUE(player.start(options)) << player.error();
+  ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+}
+
+// 4 on the menu ends the player at once, with exit code 0.
+void quitFromMenu(PtyPlayer& player) {
+  player.send("4");
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_EQ(player.status().code, 0);
+}
+
 class MainMenuE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(player.start()) << player.error();
-    ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait));
-  }
+  void SetUp() override { startAtMenu(player); }
   void TearDown() override {
     if (HasFailure()) std::cerr << player.dump();
   }
@@ -91,16 +101,8 @@ TEST_F(MainMenuE2E, DigitChoosesAtOnceAndTheKindWithoutFilesSaysSo) {
   // The box closes and the menu comes back with Tests highlighted.
   ASSERT_TRUE(player.waitUntil([&] { return !player.screenContains("No Files were found."); }, kWait));
   EXPECT_TRUE(markerOn(2));
-  player.send("4");
-  ASSERT_TRUE(player.waitForExit(kWait));
-  EXPECT_EQ(player.status().code, 0);
+  quitFromMenu(player);
 }
-
-}  // namespace
-}  // namespace qp::e2e
-
-namespace qp::e2e {
-namespace {
 
 // Without a UTF-8 locale the frames are drawn with the terminal's own line-drawing set
 // and the shade with its checkerboard.
@@ -108,8 +110,7 @@ TEST(MainMenuNarrowE2E, WithoutUtf8LinesComeFromTheTerminalsLineSet) {
   PtyPlayer player;
   PlayerOptions o;
   o.env = {{"LC_ALL", "C"}};
-  ASSERT_TRUE(player.start(o)) << player.error();
-  ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(player, o));
   // (Where, is left to the wide-character tests: the terminal library under test
   // repeats line-set characters one cell too far, which real terminals do not.)
   EXPECT_TRUE(player.screenContains("\u250C\u2500\u2500\u2500")) << player.dump();
@@ -117,16 +118,8 @@ TEST(MainMenuNarrowE2E, WithoutUtf8LinesComeFromTheTerminalsLineSet) {
   EXPECT_TRUE(player.screenContains("\u2592\u2592\u2592"));
   // The output carries no byte above 127: nothing a C locale could not show.
   for (unsigned char c : player.output()) ASSERT_LT(c, 128u);
-  player.send("4");
-  ASSERT_TRUE(player.waitForExit(kWait));
-  EXPECT_EQ(player.status().code, 0);
+  quitFromMenu(player);
 }
-
-}  // namespace
-}  // namespace qp::e2e
-
-namespace qp::e2e {
-namespace {
 
 // A plain xterm entry has 8 colours in 64 pairs: every PC foreground and background
 // pair must still come out in colour (bright foregrounds as bold).
@@ -134,8 +127,7 @@ TEST(MainMenuEightColoursE2E, PlainXtermStillShowsThePcColours) {
   PtyPlayer player;
   PlayerOptions o;
   o.term = "xterm";
-  ASSERT_TRUE(player.start(o)) << player.error();
-  ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+  ASSERT_NO_FATAL_FAILURE(startAtMenu(player, o));
   // ANSI numbers: 0 black, 1 red, 4 blue, 6 cyan, 7 white.
   CellInfo current = player.cell(13, 32), other = player.cell(14, 32), shade = player.cell(1, 1);
   EXPECT_EQ(colourIndex256(current.fg), 7) << player.dump();
@@ -146,9 +138,7 @@ TEST(MainMenuEightColoursE2E, PlainXtermStillShowsThePcColours) {
   EXPECT_EQ(colourIndex256(shade.fg), 4);
   EXPECT_EQ(colourIndex256(shade.bg), 0);
   EXPECT_EQ(colourIndex256(player.cell(19, 26).bg), 0);  // the black shadow
-  player.send("4");
-  ASSERT_TRUE(player.waitForExit(kWait));
-  EXPECT_EQ(player.status().code, 0);
+  quitFromMenu(player);
 }
 
 }  // namespace

@@ -114,6 +114,21 @@ class MatchingE2E : public ::testing::Test {
     }
   }
 
+  // Starts the small quiz from the command line and plays a page of two, the first
+  // pair wrong and the second right, up to the page's end menu.
+  void playSmallQuizOneWrong(bool captureStderr) {
+    std::string bytes = smallQuiz();
+    player.writeFile("RIVERS.QIZ", bytes);
+    start({"RIVERS.QIZ"}, captureStderr);
+    ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+    player.send(keys::Enter);
+    ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
+    player.send("2\r");
+    ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+    playPage(readQuiz(bytes), 2, true);
+    ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  }
+
   PtyPlayer player;
 };
 
@@ -193,16 +208,7 @@ TEST_F(MatchingE2E, CommandLineNameInAnotherCaseAndTheReview) {
 }
 
 TEST_F(MatchingE2E, RightAndWrongPairsSoundToTheSample) {
-  std::string bytes = smallQuiz();
-  player.writeFile("RIVERS.QIZ", bytes);
-  start({"RIVERS.QIZ"});
-  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
-  player.send(keys::Enter);
-  ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
-  player.send("2\r");
-  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
-  playPage(readQuiz(bytes), 2, true);
-  ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  ASSERT_NO_FATAL_FAILURE(playSmallQuizOneWrong(false));
   player.send("q");
   ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
   player.send("q");
@@ -223,7 +229,6 @@ TEST_F(MatchingE2E, RightAndWrongPairsSoundToTheSample) {
     }
   }
   EXPECT_EQ(sounding, 9600u + 30u * 96u);
-  // 220 Hz for 0.2 s is 44 periods, 88 half-waves; 200 Hz for 2 ms is under one period.
   // 220 Hz for 0.2 s is 44 periods, 88 half-waves; the buzz bursts carry the 200 Hz
   // wave on from one to the next, some two dozen half-waves more.
   EXPECT_NEAR(static_cast<double>(flips), 111.0, 3.0);
@@ -235,16 +240,7 @@ TEST_F(MatchingE2E, WithoutASoundDeviceThePlayGoesOnSilently) {
     std::ofstream rc(player.home() / ".asoundrc", std::ios::trunc);
     rc << "pcm.!default {\n  type hw\n  card 7\n}\n";
   }
-  std::string bytes = smallQuiz();
-  player.writeFile("RIVERS.QIZ", bytes);
-  start({"RIVERS.QIZ"}, true);
-  ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
-  player.send(keys::Enter);
-  ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
-  player.send("2\r");
-  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
-  playPage(readQuiz(bytes), 2, true);
-  ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  ASSERT_NO_FATAL_FAILURE(playSmallQuizOneWrong(true));
   player.send(keys::Enter);
   // One of two right: 50 percent, band 5.
   ASSERT_TRUE(player.waitForText("Band 5", kWait));

@@ -25,6 +25,16 @@ constexpr int kLightGrey256 = 248, kBlack256 = 16;
 constexpr Ms kStartTimeout{10000};
 constexpr Ms kEndTimeout{1500};
 
+// Starts n players with the argument QUIZ, side by side, and waits until each shows the
+// no-extension message.
+void startAtMessage(std::vector<std::unique_ptr<PtyPlayer>>& players, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    players.push_back(std::make_unique<PtyPlayer>());
+    ASSERT_TRUE(players.back()->start({.args = {"QUIZ"}})) << players.back()->error();
+  }
+  for (auto& p : players) ASSERT_TRUE(p->waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << p->dump();
+}
+
 long long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<Ms>(Clock::now() - t).count();
 }
@@ -301,12 +311,8 @@ TEST_F(StartupE2E, InputThatIsNoKeyDoesNotEndTheWait) {
   };
   // All players wait side by side, so the cases share one watching time.
   std::vector<std::unique_ptr<PtyPlayer>> players;
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    players.push_back(std::make_unique<PtyPlayer>());
-    ASSERT_TRUE(players.back()->start({.args = {"QUIZ"}})) << players.back()->error();
-  }
+  ASSERT_NO_FATAL_FAILURE(startAtMessage(players, std::size(cases)));
   for (size_t i = 0; i < players.size(); ++i) {
-    ASSERT_TRUE(players[i]->waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << players[i]->dump();
     players[i]->send(cases[i].bytes);
   }
   for (auto& p : players) p->pump(Ms(300) / players.size());
@@ -355,12 +361,8 @@ TEST_F(StartupE2E, BrokenInputNeverHangsThePlayer) {
       {"cut-off UTF-8 character", "\xe2\x82"},
   };
   std::vector<std::unique_ptr<PtyPlayer>> players;
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    players.push_back(std::make_unique<PtyPlayer>());
-    ASSERT_TRUE(players.back()->start({.args = {"QUIZ"}})) << players.back()->error();
-  }
+  ASSERT_NO_FATAL_FAILURE(startAtMessage(players, std::size(cases)));
   for (size_t i = 0; i < players.size(); ++i) {
-    ASSERT_TRUE(players[i]->waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << players[i]->dump();
     players[i]->send(cases[i].bytes);
     players[i]->send(keys::Enter);
   }
