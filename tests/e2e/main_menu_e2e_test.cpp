@@ -14,6 +14,10 @@ const char* const kMarker = "\u25BA";  // the menu's marker, character 16
 void startAtMenu(PtyPlayer& player, const PlayerOptions& options = {}) {
   ASSERT_TRUE(player.start(options)) << player.error();
   ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
+  // The title comes early in the frame; the frame is drawn from the top down, so the
+  // shade on the last row shows the menu is all there.
+  ASSERT_TRUE(player.waitUntil([&] { return player.textAt(25, 1, 1) != " "; }, kWait))
+      << player.dump();
 }
 
 // 4 on the menu ends the player at once, with exit code 0.
@@ -29,9 +33,16 @@ class MainMenuE2E : public ::testing::Test {
   void TearDown() override {
     if (HasFailure()) std::cerr << player.dump();
   }
-  // The item (1..4) whose row carries the marker, after the player has answered.
+  // The item (1..4) whose row carries the marker, after the player has answered. Only
+  // that row may carry it: while a move is half drawn, the old row still shows it.
   bool markerOn(int item) {
-    return player.waitUntil([&] { return player.textAt(12 + item, 31, 1) == kMarker; }, kWait);
+    return player.waitUntil(
+        [&] {
+          for (int i = 1; i <= 4; ++i)
+            if ((player.textAt(12 + i, 31, 1) == kMarker) != (i == item)) return false;
+          return true;
+        },
+        kWait);
   }
 
   PtyPlayer player;

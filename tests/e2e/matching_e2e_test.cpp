@@ -192,7 +192,7 @@ TEST_F(MatchingE2E, CommandLineNameInAnotherCaseAndTheReview) {
   EXPECT_TRUE(player.screenContains("contains 3 question(s)."));
   player.send("r");
   ASSERT_TRUE(player.waitForText(" QUESTIONS ", kWait));
-  EXPECT_EQ(player.textAt(6, 11, 6), " Egypt");
+  ASSERT_TRUE(player.waitForTextAt(6, 11, " Egypt", kWait)) << player.dump();
   player.send(keys::Down);
   player.send(keys::Enter);
   // Brazil's answer in its window: 6 characters, so from column 37 of row 20.
