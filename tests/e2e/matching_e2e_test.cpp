@@ -189,7 +189,7 @@ TEST_F(MatchingE2E, CommandLineNameInAnotherCaseAndTheReview) {
   player.writeFile("RIVERS.QIZ", smallQuiz());
   start({"rivers.qiz"});
   ASSERT_TRUE(player.waitForText("RIVERS", kWait));
-  EXPECT_TRUE(player.screenContains("contains 3 question(s)."));
+  EXPECT_TRUE(player.waitForText("contains 3 question(s).", kWait));
   player.send("r");
   ASSERT_TRUE(player.waitForText(" QUESTIONS ", kWait));
   ASSERT_TRUE(player.waitForTextAt(6, 11, " Egypt", kWait)) << player.dump();
