@@ -57,7 +57,7 @@ TEST(Crc32, KnownValue) {
 using Checksum = ScratchDir;
 
 TEST_F(Checksum, StampVerifyAndDetectOneFlippedByte) {
-  std::vector<uint8_t> body(20011);
+  std::vector<uint8_t> body(150011);  // more than one read's worth
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>((i * 131) ^ (i >> 5));
   writeBytes("player", body);
   EXPECT_FALSE(fileChecksumValid(at("player")));  // no trailer yet
