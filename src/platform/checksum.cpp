@@ -1,14 +1,14 @@
 #include "platform/checksum.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "platform/read_all.h"
 
 namespace qp {
 
@@ -32,28 +32,13 @@ const Table& table() {
   return tab;
 }
 
-// The whole file in large reads: the executable is read at every start.
+// The executable is read whole at every start.
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st {};
-  out.clear();
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  bool ok = true;
-  size_t have = 0;
-  for (;;) {
-    if (out.size() - have < 65536) out.resize(have + 65536);
-    ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    have += static_cast<size_t>(n);
-  }
+  int err = readAll(fd, out);
   ::close(fd);
-  out.resize(have);
-  return ok;
+  return err == 0;
 }
 
 bool hasTrailer(const std::vector<uint8_t>& d) {

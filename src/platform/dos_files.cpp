@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "platform/io_error.h"
+#include "platform/read_all.h"
 
 namespace qp {
 
@@ -222,19 +223,9 @@ int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t max
   out.clear();
   int fd = -1;
   if (int err = openForReading(name, fd)) return err;
-  uint8_t buf[4096];
-  while (out.size() < maxBytes) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return kErrDiskRead;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
+  int err = readAll(fd, out, maxBytes);
   ::close(fd);
-  return 0;
+  return err ? kErrDiskRead : 0;
 }
 
 void ioErrorStop(int code, const std::string& what, const std::string& file) {

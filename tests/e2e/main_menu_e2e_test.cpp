@@ -110,7 +110,7 @@ TEST_F(MainMenuE2E, DigitChoosesAtOnceAndTheKindWithoutFilesSaysSo) {
   ASSERT_TRUE(player.waitForTextAt(6, 31, " No Files were found.", kWait));
   player.send(" ");
   // The box closes and the menu comes back with Tests highlighted.
-  ASSERT_TRUE(player.waitUntil([&] { return !player.screenContains("No Files were found."); }, kWait));
+  ASSERT_TRUE(player.waitForTextGone("No Files were found.", kWait));
   EXPECT_TRUE(markerOn(2));
   quitFromMenu(player);
 }

@@ -198,7 +198,7 @@ TEST_F(MatchingE2E, CommandLineNameInAnotherCaseAndTheReview) {
   // Brazil's answer in its window: 6 characters, so from column 37 of row 20.
   ASSERT_TRUE(player.waitForTextAt(20, 37, "Amazon", kWait));
   player.send(" ");
-  ASSERT_TRUE(player.waitUntil([&] { return !player.screenContains("Amazon"); }, kWait));
+  ASSERT_TRUE(player.waitForTextGone("Amazon", kWait));
   player.send(keys::Esc);
   ASSERT_TRUE(player.waitForText("Press <ENTER> to review the Questions.", kWait));
   player.send("q");

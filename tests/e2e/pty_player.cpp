@@ -336,6 +336,10 @@ bool PtyPlayer::waitForText(std::string_view text, Ms timeout) {
   return waitUntil([&] { return screenContains(text); }, timeout);
 }
 
+bool PtyPlayer::waitForTextGone(std::string_view text, Ms timeout) {
+  return waitUntil([&] { return !screenContains(text); }, timeout);
+}
+
 bool PtyPlayer::waitForTextAt(int r, int c, std::string_view text, Ms timeout) {
   return waitUntil([&] { return textAt(r, c, static_cast<int>(text.size())) == text; }, timeout);
 }

@@ -116,6 +116,8 @@ class PtyPlayer {
   bool waitUntil(const std::function<bool()>& done, Ms timeout);
   bool waitForText(std::string_view text, Ms timeout);
   bool waitForTextAt(int row, int col, std::string_view text, Ms timeout);
+  // Until the text is nowhere on the screen (a repaint clears it after drawing the rest).
+  bool waitForTextGone(std::string_view text, Ms timeout);
   // Waits for the player to end; on timeout kills it (so no test hangs) and returns false.
   bool waitForExit(Ms timeout);
 

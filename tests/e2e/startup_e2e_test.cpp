@@ -235,7 +235,7 @@ TEST_F(StartupE2E, SmallTerminalShowsANoticeAndHoldsKeysUntilItIsLargeEnough) {
   player.resize(25, 80);
   ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kEndTimeout)) << player.dump();
   // Row 1 comes first in the repaint; the notice's rows are cleared after it.
-  EXPECT_TRUE(player.waitUntil([&] { return !player.screenContains("This quiz player needs"); }, kEndTimeout));
+  EXPECT_TRUE(player.waitForTextGone("This quiz player needs", kEndTimeout));
   player.pump(Ms(300));
   EXPECT_TRUE(player.running());
 
@@ -250,7 +250,7 @@ TEST_F(StartupE2E, SmallTerminalThatGrowsOnRequestShowsTheScreenAtOnce) {
   ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << player.dump();
   EXPECT_EQ(player.rows(), 25);
   EXPECT_EQ(player.cols(), 80);
-  EXPECT_TRUE(player.waitUntil([&] { return !player.screenContains("This quiz player needs"); }, kEndTimeout));
+  EXPECT_TRUE(player.waitForTextGone("This quiz player needs", kEndTimeout));
   player.send(keys::Enter);
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
   expectExitCode(0);
