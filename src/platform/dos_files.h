@@ -2,6 +2,7 @@
 // File services in the manner of DOS: record files with DOS error numbers, directory
 // search by mask and attributes, and names matched without regard to case.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,14 @@ struct DirEntry {
 // Every entry of the mask's directory whose name matches the mask, in the order the
 // directory gives them ("." and ".." excluded). The mask may carry a directory part.
 std::vector<DirEntry> searchDirectory(const std::string& mask);
+// The same search, handing each entry to visit as it is found; the search ends when
+// visit returns false, so a caller that needs a few entries of a large folder reads no
+// further than those.
+void searchDirectory(const std::string& mask, const std::function<bool(const DirEntry&)>& visit);
 
 // A file of fixed-size records opened for reading. Failures return a DOS error number
-// (0 for success); the readers turn them into the I/O error stop.
+// (0 for success); the readers turn them into the I/O error stop. Only regular files
+// open: a directory, a pipe or a device is refused with 5 (access denied).
 class RecordFile {
  public:
   RecordFile() = default;

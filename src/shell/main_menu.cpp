@@ -75,12 +75,13 @@ std::string chooseQuizFile(const std::string& mask) {
   }
   int top = 1, current = 1, n = 0;
   std::array<std::string, kListTableSize + 1> foundNames;  // as the directory gave them
-  for (const DirEntry& e : searchDirectory(mask)) {
-    if (e.isDirectory || e.isHidden || e.isSystem) continue;
-    if (n == kListTableSize) break;  // the list holds 100 names
+  // The list holds 100 names: the search ends at the hundredth, however large the folder.
+  searchDirectory(mask, [&](const DirEntry& e) {
+    if (e.isDirectory || e.isHidden || e.isSystem) return true;
     setListEntry(++n, stripExtension(e.name));
     foundNames[static_cast<size_t>(n)] = e.name;
-  }
+    return n < kListTableSize;
+  });
   if (n == 0) {
     // Only directories or hidden files matched: nothing can be picked.
     showMessage(30, 5, 14, 4, 2, " No Files were found.");
