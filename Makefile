@@ -72,3 +72,17 @@ fuzz: deps fuzz-deps
 	  grep -E '^stat::number_of_executed_units|^stat::new_units_added' $(FUZZ_BUILD)/$$t.log | tr '\n' ' '; echo; \
 	done; \
 	if [ -n "$$failed" ]; then echo "crashes in:$$failed (see $(FUZZ_BUILD)/crashes/)"; exit 1; fi
+
+# The random-event soak of the real player in the sanitizer build: `make soak 600` runs it
+# for 600 seconds (300 without a number); SOAK_SEED=n repeats a run (default: the time).
+SOAK_SEED    ?= $(shell date +%s)
+SOAK_SECONDS := $(or $(word 2,$(MAKECMDGOALS)),300)
+ifeq (soak,$(firstword $(MAKECMDGOALS)))
+$(eval $(word 2,$(MAKECMDGOALS)):;@:)
+endif
+
+.PHONY: soak
+soak: deps
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target qp_soak examples
+	$(BUILD)-sanitize/qp_soak --seed $(SOAK_SEED) --seconds $(SOAK_SECONDS) --events 1000000000
