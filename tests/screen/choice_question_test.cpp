@@ -4,6 +4,7 @@
 
 #include "play/multiple_choice_question.h"
 #include "play/typed_answer_question.h"
+#include "support/key_timeline.h"
 #include "support/test_machine.h"
 #include "ui/kit.h"
 
@@ -27,12 +28,6 @@ int buzzBursts(const std::vector<Tone>& tones) {
   return n;
 }
 
-std::string cells(const VideoMemory& s, int col, int row, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>(s.at(col + i, row).ch));
-  return out;
-}
-
 MultipleChoiceRecord planetQuestion() {
   MultipleChoiceRecord r;
   r.questionLines = {"Which planet is the red one?", "", "(one answer)", ""};
@@ -49,23 +44,13 @@ AnswerChoice forecast(TestMachine& m, const MultipleChoiceRecord& r) {
   return c;
 }
 
-// Keys one second apart, so that each screen can be read as the user saw it before
-// the next key.
-struct Timeline {
-  explicit Timeline(TestMachine& m) : m(m), t0(m.clock.now + 1000) { m.terminal.keepFrames = true; }
-  uint64_t at(int k) const { return t0 + 1000 * static_cast<uint64_t>(k); }
-  const VideoMemory& seenBefore(int k) const { return m.terminal.frameAt(at(k) - 1); }
-  TestMachine& m;
-  uint64_t t0;
-};
-
 TEST(MultipleChoiceQuestion, RightChoiceBarBeforeMenuAndInformationTwice) {
   TestMachine m;
   MultipleChoiceRecord r = planetQuestion();
   r.infoLines[0] = "Mars is red.";  // 12 characters: window from column 32 to 48
   AnswerChoice c = forecast(m, r);
   ASSERT_EQ(c.count(), 3);
-  Timeline t(m);
+  KeyTimeline t(m);
   for (int i = 1; i < c.rightPosition; ++i) m.key(key::Down, t.at(0));
   m.key(key::Enter, t.at(0));
   m.key('I', t.at(1));
@@ -133,7 +118,7 @@ TEST(MultipleChoiceQuestion, WrongChoiceBuzzesOtherKeysDoNothingContinueNeverSet
   TestMachine m;
   MultipleChoiceRecord r = planetQuestion();
   AnswerChoice c = forecast(m, r);
-  Timeline t(m);
+  KeyTimeline t(m);
   // Sideways keys and moves, Esc, letters and the right button leave the cursor on A.
   m.keys({key::Left, key::Right, key::Esc, 'b', key::PgDn});
   m.mouseMove(5, 0);
@@ -164,7 +149,7 @@ TEST(MultipleChoiceQuestion, OneAnswerStaysUnderTheMouseAndQuitClears) {
   TestMachine m;
   MultipleChoiceRecord r = planetQuestion();
   r.wrongAnswers = {"", "  ", "", ""};
-  Timeline t(m);
+  KeyTimeline t(m);
   m.mouseMove(0, 3, t.at(0));  // down
   m.mouseMove(0, -3, t.at(1));  // up
   m.key(key::Down, t.at(2));
@@ -197,7 +182,7 @@ TEST(TypedAnswerQuestion, PromptEditingAnswerShownBeforeTheSoundAndTheEndMenu) {
   TestMachine m;
   TypedAnswerRecord r = parisQuestion();
   r.infoLines[2] = "On the Seine.";
-  Timeline t(m);
+  KeyTimeline t(m);
   for (char ch : std::string("it is")) m.key(static_cast<KeyCode>(ch), t.at(0));
   m.key(key::Ins, t.at(1));
   m.key(key::Home, t.at(2));
@@ -259,7 +244,7 @@ TEST(TypedAnswerQuestion, PromptEditingAnswerShownBeforeTheSoundAndTheEndMenu) {
 TEST(TypedAnswerQuestion, EscClearsWhatIsShownAndABlankAnswerIsWrong) {
   TestMachine m;
   TypedAnswerRecord r = parisQuestion();
-  Timeline t(m);
+  KeyTimeline t(m);
   for (char ch : std::string("paris")) m.key(static_cast<KeyCode>(ch), t.at(0));
   m.key(key::Esc, t.at(1));
   m.key(key::Enter, t.at(2));
