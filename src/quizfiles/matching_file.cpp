@@ -33,15 +33,15 @@ QuizHeader MatchingFile::readHeader() {
   std::array<Buffer, Layout::headerRecords> records;
   seekQuizRecord(*file_, 0);
   for (Buffer& record : records) readQuizRecord(*file_, record.data());
-  auto slotOf = [](int k) { return k % 2 == 0 ? Layout::questionSlot : Layout::answerSlot; };
+  auto text = [&](HeaderSlot slot, int width) {
+    return qp::slotText(records[static_cast<size_t>(slot.record)].data(), slot.offset, slot.capacity, width);
+  };
   QuizHeader header;
-  header.title = slotText(records[0], Layout::questionSlot, kTitleWidth);
-  header.author = slotText(records[0], Layout::answerSlot, kAuthorWidth);
-  for (int k = 0; k < 10; ++k)
-    header.resultLines[static_cast<size_t>(k)] = slotText(records[static_cast<size_t>(1 + k / 2)], slotOf(k), kResultLineWidth);
+  header.title = text(Layout::title, kTitleWidth);
+  header.author = text(Layout::author, kAuthorWidth);
+  for (int k = 0; k < 10; ++k) header.resultLines[static_cast<size_t>(k)] = text(Layout::resultLine(k), kResultLineWidth);
   // The answer slot of record 11 holds no intro line and is never shown.
-  for (int k = 0; k < 11; ++k)
-    header.introLines[static_cast<size_t>(k)] = slotText(records[static_cast<size_t>(6 + k / 2)], slotOf(k), kIntroLineWidth);
+  for (int k = 0; k < 11; ++k) header.introLines[static_cast<size_t>(k)] = text(Layout::introLine(k), kIntroLineWidth);
   return header;
 }
 

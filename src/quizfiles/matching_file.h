@@ -30,7 +30,6 @@ class MatchingFile {
   MatchingFile(MatchingFile&&) noexcept = default;
   MatchingFile& operator=(MatchingFile&&) noexcept = default;
 
-  const std::string& name() const { return file_->name(); }
   // Records minus 12: negative for a file shorter than its header; a file of more than
   // 100 questions plays its first 100.
   int32_t questionCount() const;

@@ -43,26 +43,26 @@ int32_t QuestionRecordFile::questionCount() const {
 QuizHeader QuestionRecordFile::readHeader() {
   const QuestionRecordLayout& l = layout_;
   std::vector<uint8_t> record = readRecordBytes(0);
-  const uint8_t* b = record.data();
+  auto text = [&](HeaderSlot slot, int width) {
+    return slotText(record.data(), slot.offset, slot.capacity, width);
+  };
   QuizHeader header;
-  header.title = slotText(b, l.questionLines[0], l.lineCapacity, kTitleWidth);
-  header.author = slotText(b, l.authorSlot, l.authorCapacity, kAuthorWidth);
-  for (size_t k = 0; k < 3; ++k)
-    header.resultLines[k] = slotText(b, l.questionLines[k + 1], l.lineCapacity, kResultLineWidth);
-  for (size_t k = 0; k < 7; ++k)
-    header.resultLines[k + 3] = slotText(b, l.infoLines[k], l.infoCapacity, kResultLineWidth);
+  header.title = text(l.title(), kTitleWidth);
+  header.author = text(l.author(), kAuthorWidth);
+  for (int k = 0; k < 10; ++k)
+    header.resultLines[static_cast<size_t>(k)] = text(l.resultLine(k), kResultLineWidth);
   return header;
 }
 
 uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
   const QuestionRecordLayout& l = layout_;
   std::vector<uint8_t> record = readRecordBytes(1);
-  const uint8_t* b = record.data();
-  for (size_t k = 0; k < 4; ++k)
-    header.introLines[k] = slotText(b, l.questionLines[k], l.lineCapacity, kIntroLineWidth);
-  for (size_t k = 0; k < 7; ++k)
-    header.introLines[k + 4] = slotText(b, l.infoLines[k], l.infoCapacity, kIntroLineWidth);
-  return b[l.reviewAllowed];
+  for (int k = 0; k < 11; ++k) {
+    HeaderSlot slot = l.introLine(k);
+    header.introLines[static_cast<size_t>(k)] =
+        slotText(record.data(), slot.offset, slot.capacity, kIntroLineWidth);
+  }
+  return record[static_cast<size_t>(l.reviewAllowed)];
 }
 
 ReviewScan QuestionRecordFile::scanReview() {

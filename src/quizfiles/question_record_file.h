@@ -13,29 +13,6 @@
 
 namespace qp {
 
-// Byte offsets and capacities of the shared slots of one kind.
-struct QuestionRecordLayout {
-  int recordSize;
-  std::array<int, 4> questionLines;
-  int lineCapacity;  // question lines
-  int authorSlot;
-  int authorCapacity;
-  int reviewCaption;
-  int captionCapacity;
-  std::array<int, 7> infoLines;
-  int infoCapacity;
-  int reviewAllowed;  // the reserved byte
-};
-
-// The shared layout taken from a kind's own layout constants.
-template <typename KindLayout>
-constexpr QuestionRecordLayout questionRecordLayoutOf() {
-  return {KindLayout::recordSize,      KindLayout::questionLines,   KindLayout::lineCapacity,
-          KindLayout::authorSlot,      KindLayout::authorCapacity,  KindLayout::reviewCaption,
-          KindLayout::captionCapacity, KindLayout::infoLines,       KindLayout::infoCapacity,
-          KindLayout::reserved};
-}
-
 // What a review scan found. Entry k (1-based) of the review list shows entries[k - 1],
 // a question's caption, and names record reviewRecord(k). At most 100 entries.
 struct ReviewScan {
@@ -59,7 +36,6 @@ class QuestionRecordFile {
   QuestionRecordFile(QuestionRecordFile&&) noexcept = default;
   QuestionRecordFile& operator=(QuestionRecordFile&&) noexcept = default;
 
-  const std::string& name() const { return file_->name(); }
   int32_t questionCount() const;  // whole records minus 2; negative below 2 records
   // Title, author and the ten result lines, from record 0.
   QuizHeader readHeader();

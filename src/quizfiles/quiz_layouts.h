@@ -3,11 +3,19 @@
 // for the authoring tool's encoder. Every text is a counted string: a slot is a length
 // byte followed by its capacity of characters, at the offset given.
 #include <array>
+#include <cstddef>
 
 namespace qp {
 
 // A review list holds at most this many entries, whatever the file holds.
 inline constexpr int kReviewListSize = 100;
+
+// Where a header text is kept: its record, and the offset and capacity of its slot.
+struct HeaderSlot {
+  int record;
+  int offset;
+  int capacity;
+};
 
 // The matching quiz file (.QIZ): records of 103 bytes, each a question slot, an answer
 // slot and a reserved byte. Records 0..11 hold the header, question n is record 11 + n.
@@ -22,6 +30,13 @@ struct MatchingLayout {
   static constexpr int reserved = 102;
   static constexpr int headerRecords = 12;
   static constexpr int maxQuestions = 100;  // the review list and the draw hold 100
+
+  static constexpr HeaderSlot title{0, questionSlot, textCapacity};
+  static constexpr HeaderSlot author{0, answerSlot, textCapacity};
+  // Result line k (0..9) and intro line k (0..10), two to a record.
+  static constexpr HeaderSlot resultLine(int k) { return {1 + k / 2, pairSlot(k), textCapacity}; }
+  static constexpr HeaderSlot introLine(int k) { return {6 + k / 2, pairSlot(k), textCapacity}; }
+  static constexpr int pairSlot(int k) { return k % 2 == 0 ? questionSlot : answerSlot; }
 };
 
 // The multiple-choice (.MLT) and typed-answer (.TST) files share an organisation: record
@@ -34,6 +49,42 @@ struct MatchingLayout {
 // the information lines, and the review flag in the reserved byte. Only the author's
 // slot differs between the kinds.
 inline constexpr int kQuestionRecordHeaderRecords = 2;
+
+// The slots the two kinds share, and where their header texts are kept.
+struct QuestionRecordLayout {
+  int recordSize;
+  std::array<int, 4> questionLines;
+  int lineCapacity;  // question lines
+  int authorSlot;
+  int authorCapacity;
+  int reviewCaption;
+  int captionCapacity;
+  std::array<int, 7> infoLines;
+  int infoCapacity;
+  int reviewAllowed;  // the reserved byte, of record 1
+
+  constexpr HeaderSlot title() const { return {0, questionLines[0], lineCapacity}; }
+  constexpr HeaderSlot author() const { return {0, authorSlot, authorCapacity}; }
+  // Result line k (0..9): three in the question lines, seven in the information lines.
+  constexpr HeaderSlot resultLine(int k) const {
+    return k < 3 ? HeaderSlot{0, questionLines[static_cast<size_t>(k + 1)], lineCapacity}
+                 : HeaderSlot{0, infoLines[static_cast<size_t>(k - 3)], infoCapacity};
+  }
+  // Intro line k (0..10): four in the question lines, seven in the information lines.
+  constexpr HeaderSlot introLine(int k) const {
+    return k < 4 ? HeaderSlot{1, questionLines[static_cast<size_t>(k)], lineCapacity}
+                 : HeaderSlot{1, infoLines[static_cast<size_t>(k - 4)], infoCapacity};
+  }
+};
+
+// The shared layout of a kind, from its own layout constants.
+template <typename KindLayout>
+constexpr QuestionRecordLayout questionRecordLayoutOf() {
+  return {KindLayout::recordSize,      KindLayout::questionLines,   KindLayout::lineCapacity,
+          KindLayout::authorSlot,      KindLayout::authorCapacity,  KindLayout::reviewCaption,
+          KindLayout::captionCapacity, KindLayout::infoLines,       KindLayout::infoCapacity,
+          KindLayout::reserved};
+}
 
 // The multiple-choice quiz file (.MLT): records of 1053 bytes.
 struct MultipleChoiceLayout {
