@@ -7,8 +7,6 @@
 #include "play/multiple_choice_question.h"
 #include "play/play_setup.h"
 #include "play/typed_answer_question.h"
-#include "quizfiles/multiple_choice_file.h"
-#include "quizfiles/typed_answer_file.h"
 #include "rewards/results.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
@@ -29,7 +27,7 @@ void playQuestions(const QuizHeader& header, int available, const std::string& t
   std::optional<int> reply = askQuestionCount(1, available);
   if (!reply) return;
   const int n = std::min(*reply, kMaxDrawn);
-  drawQuestions(n, available);
+  const DrawnQuestions drawnQuestions = drawQuestions(n, available);
   int rightCount = 0;
   bool continuePlay = true;
   showIntroWindow(header.introLines, titleLine);
@@ -42,19 +40,17 @@ void playQuestions(const QuizHeader& header, int available, const std::string& t
   }
 }
 
-void playMultipleChoiceQuiz(const QuizHeader& header, int available, const std::string& titleLine) {
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
+                            const std::string& titleLine, int available) {
   playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
-    MultipleChoiceRecord record;
-    readMultipleChoiceRecord(d + 1, record);
-    askMultipleChoice(record, n, total, titleLine, right, go);
+    askMultipleChoice(file.readQuestion(d), n, total, titleLine, right, go);
   });
 }
 
-void playTypedAnswerTest(const QuizHeader& header, int available, const std::string& titleLine) {
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
+                         const std::string& titleLine, int available) {
   playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
-    TypedAnswerRecord record;
-    readTypedAnswerRecord(d + 1, record);
-    askTypedAnswer(record, n, total, titleLine, right, go);
+    askTypedAnswer(file.readQuestion(d), n, total, titleLine, right, go);
   });
 }
 

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/quiz_header.h"
+#include "quizfiles/typed_answer_file.h"
 
 namespace qp {
 
@@ -20,7 +22,10 @@ using AskQuestion =
 void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
                    const AskQuestion& ask);
 
-void playMultipleChoiceQuiz(const QuizHeader& header, int available, const std::string& titleLine);
-void playTypedAnswerTest(const QuizHeader& header, int available, const std::string& titleLine);
+// The play of an open file of available questions, under the title line.
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
+                            const std::string& titleLine, int available);
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
+                         const std::string& titleLine, int available);
 
 }  // namespace qp

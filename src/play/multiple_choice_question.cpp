@@ -1,7 +1,7 @@
 #include "play/multiple_choice_question.h"
 
 #include "play/matching_page.h"  // wrongAnswerBuzz
-#include "play/play_setup.h"     // randomNumber
+#include "play/play_setup.h"     // drawWithoutRepeats
 #include "play/question_screen.h"
 #include "play/score_bar.h"
 #include "ui/keys.h"
@@ -37,16 +37,10 @@ AnswerChoice shuffleOfferedAnswers(std::vector<std::string> offered) {
   AnswerChoice choice;
   choice.offered = std::move(offered);
   const int c = choice.count();
-  int p = 1;
-  while (p <= c) {
-    int r = randomNumber(c);
-    bool placed = false;
-    for (int k = 1; k < p; ++k)
-      if (choice.order[static_cast<size_t>(k)] == r) placed = true;
-    if (placed) continue;
-    choice.order[static_cast<size_t>(p)] = r;
-    if (r == c) choice.rightPosition = p;
-    ++p;
+  const std::vector<int> order = drawWithoutRepeats(c, c);
+  for (int p = 1; p <= c; ++p) {
+    choice.order[static_cast<size_t>(p)] = order[static_cast<size_t>(p - 1)];
+    if (order[static_cast<size_t>(p - 1)] == c) choice.rightPosition = p;
   }
   return choice;
 }

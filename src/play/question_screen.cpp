@@ -11,7 +11,7 @@
 namespace qp {
 
 void showQuestionFrame(const std::string& titleText) {
-  drawTitleBar(titleText, 1, 2);
+  drawTitleBar(titleText, BarHeight::ToRow23, BarInside::Shaded);
   fillBox(4, 3, 77, 10, 0, 7, 0);
   drawScorePanel();
   fillBox(4, 10, 77, 18, 14, 1, 2);

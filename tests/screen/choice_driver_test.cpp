@@ -50,7 +50,7 @@ struct File {
 // `available` uniform questions: the draws the driver will make from its seed.
 std::vector<int> rightPositions(TestMachine& m, int n, int available) {
   m.random.seed(m.clock.seedValue);
-  drawQuestions(n, available);
+  (void)drawQuestions(n, available);
   std::vector<int> out;
   for (int k = 0; k < n; ++k) out.push_back(shuffleOfferedAnswers({"Wrong", "Also wrong", "Right"}).rightPosition);
   return out;
@@ -150,9 +150,6 @@ TEST(ChoiceDrivers, PlayAndQuitOnlyWithoutReview) {
     EXPECT_EQ(cells(title, 36, 24, 6), "      ") << c.what;
     EXPECT_EQ(title.at(28, 24).attr, 0x4F) << c.what;
     EXPECT_EQ(t.seenBefore(2).at(46, 24).attr, 0x4F) << c.what;
-    // The file was closed: the next driver can open it again.
-    EXPECT_NO_THROW(openTypedAnswerFile(file.name));
-    closeTypedAnswerFile();
   }
 }
 
