@@ -1,6 +1,7 @@
 // Multiple-choice quizzes and typed-answer tests end to end, in a real pseudo-terminal:
 // from the main menu of the example folder through a play of each kind to the results
-// and out, Quit in the middle of a play, and a test named on the command line.
+// and out, Quit in the middle of a play, a test named on the command line, and a damaged
+// test ending in the I/O error stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,9 +75,10 @@ class ChoiceE2E : public ::testing::Test {
     if (HasFailure()) std::cerr << player.dump();
   }
 
-  void start(std::vector<std::string> args) {
+  void start(std::vector<std::string> args, bool captureStderr = false) {
     PlayerOptions o;
     o.args = std::move(args);
+    o.captureStderr = captureStderr;
     ASSERT_TRUE(player.start(o)) << player.error();
   }
 
@@ -217,6 +219,18 @@ TEST_F(ChoiceE2E, TestNamedOnTheCommandLineWithAReplyOfOnePlaysOneQuestion) {
   EXPECT_FALSE(player.everShown("Question #2"));
   player.send("q");
   expectCleanExit();
+}
+
+TEST_F(ChoiceE2E, DamagedTestEndsInRuntimeError100) {
+  // Whole questions and a few stray bytes: the review scan meets the partial record.
+  player.writeFile("BROKEN.TST", scienceBytes + "xyz");
+  start({"BROKEN.TST"}, true);
+  ASSERT_TRUE(player.waitForExit(kWait));
+  EXPECT_TRUE(player.status().exited);
+  EXPECT_EQ(player.status().code, 100);
+  EXPECT_EQ(player.stderrText().rfind("Runtime error 100", 0), 0u) << player.stderrText();
+  EXPECT_FALSE(player.altScreen());
+  EXPECT_TRUE(player.cursorVisible());
 }
 
 }  // namespace
