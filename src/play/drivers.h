@@ -1,12 +1,15 @@
 #pragma once
-// The mode drivers: each runs while one quiz file of its kind is open.
+// The mode drivers: each opens a quiz file of its kind, owns it while it runs and
+// closes it however it is left.
 #include <string>
+
+#include "quizfiles/matching_file.h"
 
 namespace qp {
 
 void runMatchingQuiz(const std::string& fileName);
 // The review display of one matching question: its answer in a window.
-void showMatchingAnswer(int n);
+void showMatchingAnswer(MatchingFile& file, int n);
 void runMultipleChoiceQuiz(const std::string& fileName);
 void runTypedAnswerTest(const std::string& fileName);
 

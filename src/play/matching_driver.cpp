@@ -11,23 +11,19 @@
 
 namespace qp {
 
+static_assert(kReviewListSize == kListTableSize, "a review list fills the browser's table");
+
 namespace {
 
 void showTitleScreen(const QuizHeader& header, int32_t count) {
-  drawTitleBar("", 1, 2);
+  drawTitleBar("", BarHeight::ToRow23, BarInside::Shaded);
   showInfoPanel("The Quiz", header.title, header.author, count);
 }
 
-// Closes the file however the driver is left.
-struct MatchingFileGuard {
-  ~MatchingFileGuard() { closeMatchingFile(); }
-};
-
 }  // namespace
 
-void showMatchingAnswer(int n) {
-  QuizRecord record;
-  readMatchingQuestion(n, record);
+void showMatchingAnswer(MatchingFile& file, int n) {
+  QuizRecord record = file.readQuestion(n);
   hideCursor();
   int length = static_cast<int>(record.answer.size());
   int left = (80 - length) / 2;
@@ -41,31 +37,29 @@ void showMatchingAnswer(int n) {
 void runMatchingQuiz(const std::string& fileName) {
   hideCursor();
   seedRandomFromTimeOfDay();
-  openMatchingFile(fileName);
-  MatchingFileGuard guard;
-  const int32_t count = matchingQuestionCount();
-  QuizHeader header;
-  readMatchingHeader(header);
-  titleLine = buildTitleLine(header);
+  MatchingFile file = openMatchingFile(fileName);
+  const int32_t count = file.questionCount();
+  const QuizHeader header = file.readHeader();
+  const std::string titleLine = buildTitleLine(header);
   if (count < 2) {
     showTitleScreen(header, count);
     writeAt(28, 24, 15, 0, "Press any key to continue.");
     timedWait(10000);
     return;
   }
-  loadMatchingReviewList();
+  ListTable reviewList = listTableOf(file.loadReviewList());
   int top = 1, current = 1, choice = 1;
   while (choice != 3) {
     showTitleScreen(header, count);
     runBarMenu(quizMenu, choice);
     if (choice == 1) {
-      playMatchingQuiz(header, count);
+      playMatchingQuiz(file, header, titleLine, count);
     } else if (choice == 2) {
       for (;;) {
-        drawTitleBar(" Review the Questions ", 1, 2);
-        int n = browseList(" QUESTIONS ", 60, count, top, current);
+        drawTitleBar(" Review the Questions ", BarHeight::ToRow23, BarInside::Shaded);
+        int n = browseList(reviewList, " QUESTIONS ", 60, count, top, current);
         if (n <= 0) break;
-        showMatchingAnswer(n);
+        showMatchingAnswer(file, n);
       }
       top = 1;
       current = 1;

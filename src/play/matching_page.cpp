@@ -1,5 +1,8 @@
 #include "play/matching_page.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "play/play_setup.h"
 #include "play/score_bar.h"
 #include "ui/bar_menu.h"
@@ -9,16 +12,13 @@
 
 namespace qp {
 
-MatchingPage matchingPage;
-
 namespace {
 
 constexpr int kQuestionText = 14;
 
 void drawLabel(const LetterLabel& label, int fore, int back) { writeAt(label.column, label.row, fore, back, label.text); }
 
-void drawQuestionLabels() {
-  MatchingPage& p = matchingPage;
+void drawQuestionLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.questionLabels[static_cast<size_t>(i)];
     if (l.highlighted) drawLabel(l, 14, 4);
@@ -26,8 +26,7 @@ void drawQuestionLabels() {
   }
 }
 
-void drawAnswerLabels() {
-  MatchingPage& p = matchingPage;
+void drawAnswerLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.answerLabels[static_cast<size_t>(i)];
     if (l.highlighted) drawLabel(l, 14, 4);
@@ -40,8 +39,8 @@ int wrapDown(int cursor, int n) { return cursor == n ? 1 : cursor + 1; }
 
 }  // namespace
 
-void drawMatchingScreen() {
-  drawTitleBar(titleLine, 1, 2);
+void drawMatchingScreen(const std::string& titleLine) {
+  drawTitleBar(titleLine, BarHeight::ToRow23, BarInside::Shaded);
   fillBox(10, 3, 70, 10, 0, 7, 0);
   drawScorePanel();
   fillBox(10, 11, 70, 18, 15, 0, 0);
@@ -49,25 +48,19 @@ void drawMatchingScreen() {
   writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
 }
 
-void shuffleAnswers(int n) {
-  MatchingPage& p = matchingPage;
-  int i = 1;
-  while (i <= n) {
-    int r = randomNumber(n);
-    bool seen = false;
-    for (int k = 1; k < i; ++k)
-      if (p.answerOrder[static_cast<size_t>(k)] == r) seen = true;
-    if (!seen) p.answerOrder[static_cast<size_t>(i++)] = r;
-  }
+AnswerOrder shuffleAnswers(int n) {
+  AnswerOrder order{};
+  const std::vector<int> drawn = drawWithoutRepeats(std::min(n, kMaxPageQuestions), n);
+  for (size_t i = 0; i < drawn.size(); ++i) order[i + 1] = drawn[i];
+  return order;
 }
 
-void pickPair(int& rightCount) {
-  MatchingPage& p = matchingPage;
+void pickPair(MatchingPage& p, int& rightCount) {
   const int n = p.count;
   int& q = p.questionCursor;
   for (;;) {
     p.questionLabels[static_cast<size_t>(q)].highlighted = true;
-    drawQuestionLabels();
+    drawQuestionLabels(p);
     KeyCode k = getKey();
     if (k == key::Up || k == key::MouseUp) {
       p.questionLabels[static_cast<size_t>(q)].highlighted = false;
@@ -90,7 +83,7 @@ void pickPair(int& rightCount) {
   int a = 1;
   for (;;) {
     p.answerLabels[static_cast<size_t>(a)].highlighted = true;
-    drawAnswerLabels();
+    drawAnswerLabels(p);
     KeyCode k = getKey();
     if (k == key::Up || k == key::MouseUp) {
       p.answerLabels[static_cast<size_t>(a)].highlighted = false;
@@ -115,10 +108,10 @@ void pickPair(int& rightCount) {
   }
 }
 
-void playMatchingPage(int& rightCount, bool& continuePlay, int asked) {
-  MatchingPage& p = matchingPage;
+void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightCount,
+                      bool& continuePlay, int asked) {
   const int n = p.count;
-  drawMatchingScreen();
+  drawMatchingScreen(titleLine);
   for (int i = 1; i <= kMaxPageQuestions; ++i) {
     std::string text = " ";
     text += static_cast<char>(64 + i);
@@ -129,7 +122,7 @@ void playMatchingPage(int& rightCount, bool& continuePlay, int asked) {
     p.entries[static_cast<size_t>(i)].answered = false;
   }
   updateScoreBar(rightCount, asked);
-  shuffleAnswers(n);
+  p.answerOrder = shuffleAnswers(n);
   for (int i = 1; i <= n; ++i) {
     const PageEntry& e = p.entries[static_cast<size_t>(i)];
     drawLabel(p.questionLabels[static_cast<size_t>(i)], 7, 0);
@@ -139,7 +132,7 @@ void playMatchingPage(int& rightCount, bool& continuePlay, int asked) {
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {
-    pickPair(rightCount);
+    pickPair(p, rightCount);
     updateScoreBar(rightCount, asked);
   }
   int item = 1;

@@ -2,12 +2,16 @@
 // One page of a matching play: up to eight questions lettered A to H above, their
 // answers shuffled below; the user pairs them one at a time.
 #include <array>
+#include <string>
 
 #include "quizfiles/matching_file.h"
 
 namespace qp {
 
 inline constexpr int kMaxPageQuestions = 8;
+
+// Answer row i (1..count) shows the answer of question answerOrder[i]; index 0 unused.
+using AnswerOrder = std::array<int, kMaxPageQuestions + 1>;
 
 struct PageEntry {
   int row = 0;  // the screen row of its question
@@ -28,19 +32,20 @@ struct MatchingPage {
   std::array<PageEntry, kMaxPageQuestions + 1> entries{};
   std::array<LetterLabel, kMaxPageQuestions + 1> questionLabels{};
   std::array<LetterLabel, kMaxPageQuestions + 1> answerLabels{};
-  std::array<int, kMaxPageQuestions + 1> answerOrder{};  // answer row i shows question answerOrder[i]
+  AnswerOrder answerOrder{};  // answer row i shows question answerOrder[i]
   int questionCursor = 1;
 };
 
-extern MatchingPage matchingPage;
-
-void drawMatchingScreen();
-// A random order of 1..n in answerOrder.
-void shuffleAnswers(int n);
-// One pair: a question, then an answer; judged with a sound and counted.
-void pickPair(int& rightCount);
-// Plays the loaded page to its end menu; asked is the number of questions of the play.
-void playMatchingPage(int& rightCount, bool& continuePlay, int asked);
+// The screen of a page under the play's title line, before the page is loaded.
+void drawMatchingScreen(const std::string& titleLine);
+// A random order of 1..n (entries 1..n; the rest 0).
+AnswerOrder shuffleAnswers(int n);
+// One pair on the page: a question, then an answer; judged with a sound and counted.
+void pickPair(MatchingPage& page, int& rightCount);
+// Plays the page, whose count and records are loaded, to its end menu; asked is the
+// number of questions of the play.
+void playMatchingPage(MatchingPage& page, const std::string& titleLine, int& rightCount,
+                      bool& continuePlay, int asked);
 
 // Thirty short bursts of 200 Hz: the sound of a wrong answer.
 void wrongAnswerBuzz();

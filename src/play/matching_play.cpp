@@ -4,7 +4,6 @@
 
 #include "play/matching_page.h"
 #include "play/play_setup.h"
-#include "quizfiles/matching_file.h"
 #include "rewards/results.h"
 #include "ui/console_helpers.h"
 #include "ui/screen_furniture.h"
@@ -31,22 +30,23 @@ PagePlan planPages(int n) {
   return plan;
 }
 
-void playMatchingQuiz(const QuizHeader& header, int available) {
+void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine,
+                      int available) {
   std::optional<int> asked = askQuestionCount(2, available);
   if (!asked) return;
   const int n = *asked;
-  drawQuestions(n, available);
+  const DrawnQuestions drawnQuestions = drawQuestions(n, available);
   const PagePlan plan = planPages(n);
   int rightCount = 0;
   bool continuePlay = true;
   showIntroWindow(header.introLines, titleLine);
   int next = 1;  // the next drawn question to load
   for (int page = 1; page <= plan.pageCount && continuePlay; ++page) {
-    MatchingPage& p = matchingPage;
+    MatchingPage p;
     p.count = plan.pageSizes[static_cast<size_t>(page)];
     for (int j = 1; j <= p.count; ++j)
-      readMatchingQuestion(drawnQuestions[static_cast<size_t>(next++)], p.entries[static_cast<size_t>(j)].record);
-    playMatchingPage(rightCount, continuePlay, n);
+      p.entries[static_cast<size_t>(j)].record = file.readQuestion(drawnQuestions[static_cast<size_t>(next++)]);
+    playMatchingPage(p, titleLine, rightCount, continuePlay, n);
   }
   if (continuePlay) {
     showResults(header, rightCount, n);

@@ -1,7 +1,9 @@
 #pragma once
 // A matching play: the count, the draw, pages of up to eight pairs, the results.
 #include <array>
+#include <string>
 
+#include "quizfiles/matching_file.h"
 #include "quizfiles/quiz_header.h"
 
 namespace qp {
@@ -17,6 +19,8 @@ struct PagePlan {
 // 1..6 merged into the page before it and split in two, so no page has fewer than 4.
 PagePlan planPages(int n);
 
-void playMatchingQuiz(const QuizHeader& header, int available);
+// The play of an open file of available questions (2..100), under the title line.
+void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine,
+                      int available);
 
 }  // namespace qp

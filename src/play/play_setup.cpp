@@ -12,9 +12,6 @@
 
 namespace qp {
 
-std::string titleLine;
-std::array<int16_t, kMaxDrawn + 1> drawnQuestions{};
-
 std::string buildTitleLine(const QuizHeader& header) { return " " + header.title + " by " + header.author + " "; }
 
 void seedRandomFromTimeOfDay() { machine().random->seed(machine().clock->timeOfDaySeed()); }
@@ -57,18 +54,22 @@ std::optional<int> askQuestionCount(int minimum, int available) {
   }
 }
 
-void drawQuestions(int n, int available) {
-  drawnQuestions.fill(0);
-  n = std::min(n, kMaxDrawn);
+std::vector<int> drawWithoutRepeats(int n, int available) {
   if (available < n) n = available;  // never asks for more distinct numbers than exist
-  int i = 1;
-  while (i <= n) {
+  std::vector<int> drawn;
+  drawn.reserve(static_cast<size_t>(std::max(n, 0)));
+  while (static_cast<int>(drawn.size()) < n) {
     int r = randomNumber(available);
-    bool seen = false;
-    for (int k = 1; k < i; ++k)
-      if (drawnQuestions[static_cast<size_t>(k)] == r) seen = true;
-    if (!seen) drawnQuestions[static_cast<size_t>(i++)] = static_cast<int16_t>(r);
+    if (std::find(drawn.begin(), drawn.end(), r) == drawn.end()) drawn.push_back(r);
   }
+  return drawn;
+}
+
+DrawnQuestions drawQuestions(int n, int available) {
+  DrawnQuestions drawnQuestions{};
+  const std::vector<int> drawn = drawWithoutRepeats(std::min(n, kMaxDrawn), available);
+  for (size_t i = 0; i < drawn.size(); ++i) drawnQuestions[i + 1] = static_cast<int16_t>(drawn[i]);
+  return drawnQuestions;
 }
 
 void showIntroWindow(const std::array<std::string, 11>& introLines, const std::string& title) {
@@ -80,7 +81,7 @@ void showIntroWindow(const std::array<std::string, 11>& introLines, const std::s
     widest = std::max(widest, static_cast<int>(line.size()));
   }
   if (last == 0) return;
-  drawTitleBar(title, 1, 2);
+  drawTitleBar(title, BarHeight::ToRow23, BarInside::Shaded);
   int top = (24 - last) / 2;
   int left = (80 - widest) / 2;
   openWindow(left - 2, top, left + widest + 2, top + last + 1, 1, 7, 2);

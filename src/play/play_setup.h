@@ -1,10 +1,10 @@
 #pragma once
-// What every play shares: the count prompt, the random draw, the intro window, and the
-// play state the question screens update.
+// What every play shares: the count prompt, the random draw and the intro window.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "quizfiles/quiz_header.h"
 
@@ -13,11 +13,10 @@ namespace qp {
 inline constexpr int kMaxDrawn = 100;
 
 // The title line of the play screens: " <title> by <author> ", built by the driver.
-extern std::string titleLine;
 std::string buildTitleLine(const QuizHeader& header);
 
 // The question numbers of a play in the order of asking: entries 1..N (0 unused).
-extern std::array<int16_t, kMaxDrawn + 1> drawnQuestions;
+using DrawnQuestions = std::array<int16_t, kMaxDrawn + 1>;
 
 // Every driver seeds the one generator from the time of day when it starts.
 void seedRandomFromTimeOfDay();
@@ -37,8 +36,12 @@ CountReply parseCountReply(const std::string& reply);
 // empty; the number is raised to minimum and lowered to available. Empty: no play.
 std::optional<int> askQuestionCount(int minimum, int available);
 
-// Fills drawnQuestions 1..n with distinct numbers from 1 to available.
-void drawQuestions(int n, int available);
+// n distinct numbers from 1 to available in the order drawn: each draw is a
+// randomNumber(available), a number already drawn drawn again. n is lowered to available.
+std::vector<int> drawWithoutRepeats(int n, int available);
+
+// Entries 1..n: distinct question numbers from 1 to available (n at most 100); the rest 0.
+DrawnQuestions drawQuestions(int n, int available);
 
 // The author's intro text in a window over the title screen, then a timed wait.
 void showIntroWindow(const std::array<std::string, 11>& introLines, const std::string& title);

@@ -1,8 +1,8 @@
 #include "play/score_bar.h"
 
-#include <cmath>
 #include <string>
 
+#include "rewards/score.h"
 #include "ui/kit.h"
 
 namespace qp {
@@ -16,12 +16,6 @@ void drawScorePanel() {
   scale += static_cast<char>(217);
   writeAt(17, 21, 0, 3, scale);
   writeAt(17, 22, 0, 3, "0         20        40        60        80        100");
-}
-
-int scorePercent(int right, int asked) {
-  // A play always asks at least one question; keep the bar empty rather than divide by 0.
-  if (asked <= 0) return 0;
-  return static_cast<int>(std::floor(right * 100.0 / asked + 0.5));
 }
 
 int scoreBarLength(int right, int asked) {

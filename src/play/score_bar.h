@@ -6,8 +6,6 @@ namespace qp {
 
 // The panel over columns 4..77, rows 19..22, with an empty track on row 20.
 void drawScorePanel();
-// right * 100 / asked, to the nearest whole number, halves going up; 0 when asked is 0.
-int scorePercent(int right, int asked);
 // The bar's length in cells for a score: percent div 2, at least 1 for any right
 // answer, one less above 45 so that 100 percent fills the 49-cell track exactly.
 int scoreBarLength(int right, int asked);

@@ -18,4 +18,6 @@ void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& tex
   std::memcpy(slot + 1, text.data(), static_cast<size_t>(length));
 }
 
+bool isBlankText(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 }  // namespace qp

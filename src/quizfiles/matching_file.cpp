@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/dos_files.h"
 #include "quizfiles/record_reader.h"
-#include "ui/list_table.h"
 
 namespace qp {
 
@@ -14,73 +12,60 @@ namespace {
 using Layout = MatchingLayout;
 using Buffer = std::array<uint8_t, Layout::recordSize>;
 
-RecordFile quizFile;
-
-void seekRecord(int64_t record) { seekQuizRecord(quizFile, record); }
-
-// Reads the record at the current position.
-void readNext(Buffer& buffer) { readQuizRecord(quizFile, buffer.data()); }
-
 std::string slotText(const Buffer& buffer, int offset, int fieldCapacity) {
   return qp::slotText(buffer.data(), offset, Layout::textCapacity, fieldCapacity);
 }
 
 }  // namespace
 
-void openMatchingFile(const std::string& name) {
-  openQuizRecords(quizFile, name, Layout::recordSize);
+MatchingFile::MatchingFile(const std::string& name) : file_(std::make_unique<RecordFile>()) {
+  openQuizRecords(*file_, name, Layout::recordSize);
 }
 
-void closeMatchingFile() { quizFile.close(); }
+MatchingFile openMatchingFile(const std::string& name) { return MatchingFile(name); }
 
-int32_t matchingQuestionCount() {
-  int64_t questions = quizFile.recordCount() - Layout::headerRecords;
+int32_t MatchingFile::questionCount() const {
+  int64_t questions = file_->recordCount() - Layout::headerRecords;
   return static_cast<int32_t>(std::min<int64_t>(questions, Layout::maxQuestions));
 }
 
-void readMatchingHeader(QuizHeader& header) {
+QuizHeader MatchingFile::readHeader() {
   std::array<Buffer, Layout::headerRecords> records;
-  seekRecord(0);
-  for (int r = 0; r <= 5; ++r) readNext(records[r]);
-  header.title = slotText(records[0], Layout::questionSlot, kTitleWidth);
-  header.author = slotText(records[0], Layout::answerSlot, kAuthorWidth);
-  for (int k = 0; k < 10; ++k)
-    header.resultLines[k] =
-        slotText(records[1 + k / 2], k % 2 == 0 ? Layout::questionSlot : Layout::answerSlot,
-                 kResultLineWidth);
-
-  seekRecord(6);
-  for (int r = 6; r <= 11; ++r) readNext(records[r]);
+  seekQuizRecord(*file_, 0);
+  for (Buffer& record : records) readQuizRecord(*file_, record.data());
+  auto text = [&](HeaderSlot slot, int width) {
+    return qp::slotText(records[static_cast<size_t>(slot.record)].data(), slot.offset, slot.capacity, width);
+  };
+  QuizHeader header;
+  header.title = text(Layout::title, kTitleWidth);
+  header.author = text(Layout::author, kAuthorWidth);
+  for (int k = 0; k < 10; ++k) header.resultLines[static_cast<size_t>(k)] = text(Layout::resultLine(k), kResultLineWidth);
   // The answer slot of record 11 holds no intro line and is never shown.
-  for (int k = 0; k < 11; ++k)
-    header.introLines[k] =
-        slotText(records[6 + k / 2], k % 2 == 0 ? Layout::questionSlot : Layout::answerSlot,
-                 kIntroLineWidth);
+  for (int k = 0; k < 11; ++k) header.introLines[static_cast<size_t>(k)] = text(Layout::introLine(k), kIntroLineWidth);
+  return header;
 }
 
-void loadMatchingReviewList() {
-  seekRecord(0);
-  seekRecord(Layout::headerRecords);
+std::vector<std::string> MatchingFile::loadReviewList() {
+  std::vector<std::string> entries;
+  seekQuizRecord(*file_, Layout::headerRecords);
   Buffer buffer;
-  int n = 0;
-  // Read to the end even past the 100 listed, so a damaged tail is found here too.
-  while (!quizFile.atEnd()) {
-    readNext(buffer);
-    ++n;
-    if (n <= Layout::maxQuestions)
-      setListEntry(n, slotText(buffer, Layout::questionSlot, Layout::textCapacity));
+  while (!file_->atEnd()) {
+    readQuizRecord(*file_, buffer.data());
+    if (static_cast<int>(entries.size()) < kReviewListSize)
+      entries.push_back(slotText(buffer, Layout::questionSlot, Layout::textCapacity));
   }
-  seekRecord(0);
+  return entries;
 }
 
-void readMatchingQuestion(int n, QuizRecord& record) {
+QuizRecord MatchingFile::readQuestion(int n) {
   Buffer buffer;
-  seekRecord(0);
-  seekRecord(int64_t{Layout::headerRecords} - 1 + n);
-  readNext(buffer);
+  seekQuizRecord(*file_, int64_t{Layout::headerRecords} - 1 + n);
+  readQuizRecord(*file_, buffer.data());
+  QuizRecord record;
   record.question = slotText(buffer, Layout::questionSlot, Layout::textCapacity);
   record.answer = slotText(buffer, Layout::answerSlot, Layout::textCapacity);
   record.reserved = buffer[Layout::reserved];
+  return record;
 }
 
 }  // namespace qp

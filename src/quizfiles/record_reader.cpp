@@ -16,7 +16,6 @@ void check(const RecordFile& file, int code, const std::string& what) {
 void openQuizRecords(RecordFile& file, const std::string& name, int recordSize) {
   int code = file.open(name, recordSize);
   if (code != 0) ioErrorStop(code, "opening", name);
-  seekQuizRecord(file, 0);
 }
 
 void seekQuizRecord(RecordFile& file, int64_t record) {

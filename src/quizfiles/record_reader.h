@@ -8,7 +8,7 @@
 
 namespace qp {
 
-// Opens the file for records of recordSize bytes and positions at record 0.
+// Opens the file for records of recordSize bytes, positioned at record 0.
 void openQuizRecords(RecordFile& file, const std::string& name, int recordSize);
 void seekQuizRecord(RecordFile& file, int64_t record);
 // Reads the record at the current position into buffer (the file's record size).

@@ -1,19 +1,12 @@
 #include "rewards/results.h"
 
-#include "play/score_bar.h"
 #include "rewards/rewards.h"
+#include "rewards/score.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 
 namespace qp {
-
-int scoreBand(int percent) {
-  int band = percent / 10;
-  if (band < 1) band = 1;
-  if (band > 10) band = 10;
-  return band;
-}
 
 ResultAction classifyResultLine(const std::string& line) {
   if (line.empty() || line[0] != '#') return {ResultAction::Kind::Message, line};

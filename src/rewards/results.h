@@ -7,9 +7,6 @@
 
 namespace qp {
 
-// The score band 1..10 of a percentage: percent div 10, 0 counting as 1.
-int scoreBand(int percent);
-
 // What a result line asks for.
 struct ResultAction {
   enum class Kind { Message, Tune, Voice, Program, Nothing };

@@ -1,7 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -17,8 +17,6 @@
 namespace qp {
 
 namespace {
-
-std::string gChosen;  // the directory's name of the file last picked
 
 struct QuizKind {
   const char* mask;
@@ -40,7 +38,6 @@ PopUpMenuRecord mainMenuRecord() {
   m.title = " QUIZ  and TEST MENU ";
   m.secondTitle = "";
   m.items = {" Quizzes ", " Tests ", " Mult-Choice ", " Quit "};
-  m.columns = 1;
   m.prefix = ItemPrefix::Numbers;
   m.centreX = true;
   m.top = 10;
@@ -68,36 +65,38 @@ void shadeScreen() {
 
 }  // namespace
 
-std::string chooseQuizFile(const std::string& mask) {
-  if (!fileExists(mask)) {
-    showMessage(30, 5, 14, 4, 2, " No Files were found.");
-    return {};
-  }
-  int top = 1, current = 1, n = 0;
-  std::array<std::string, kListTableSize + 1> foundNames;  // as the directory gave them
+std::vector<FoundQuizFile> findQuizFiles(const std::string& mask) {
+  std::vector<FoundQuizFile> found;
+  if (!fileExists(mask)) return found;
   // The list holds 100 names: the search ends at the hundredth, however large the folder.
   searchDirectory(mask, [&](const DirEntry& e) {
     if (e.isDirectory || e.isHidden || e.isSystem) return true;
-    setListEntry(++n, stripExtension(e.name));
-    foundNames[static_cast<size_t>(n)] = e.name;
-    return n < kListTableSize;
+    found.push_back({e.name, stripExtension(e.name).substr(0, kListEntryWidth)});
+    return static_cast<int>(found.size()) < kListTableSize;
   });
-  if (n == 0) {
-    // Only directories or hidden files matched: nothing can be picked.
+  return found;
+}
+
+std::string quizFileToOpen(const FoundQuizFile& file, const std::string& extension) {
+  // A name with more than one "." (possible on Linux, never on DOS) would lose its
+  // middle part and name another file, or none: such a file is opened by its own name.
+  if (std::count(file.fileName.begin(), file.fileName.end(), '.') > 1) return file.fileName;
+  return file.entryText + extension;
+}
+
+std::string chooseQuizFile(const std::string& mask, const std::string& extension) {
+  const std::vector<FoundQuizFile> found = findQuizFiles(mask);
+  if (found.empty()) {
+    // Also when only directories or hidden files matched: nothing can be picked.
     showMessage(30, 5, 14, 4, 2, " No Files were found.");
     return {};
   }
-  drawTitleBar("", 1, 2);
-  int r = browseList("Files", 10, n, top, current);
-  gChosen = r > 0 ? foundNames[static_cast<size_t>(r)] : std::string();
-  return r > 0 ? listTable[static_cast<size_t>(r)].text : std::string();
-}
-
-std::string quizFileToOpen(const std::string& chosen, const std::string& extension) {
-  // A name with more than one "." (possible on Linux, never on DOS) would lose its
-  // middle part and name another file, or none: such a file is opened by its own name.
-  if (std::count(gChosen.begin(), gChosen.end(), '.') > 1) return gChosen;
-  return chosen + extension;
+  ListTable list;
+  for (size_t i = 0; i < found.size(); ++i) list.set(static_cast<int>(i + 1), found[i].entryText);
+  drawTitleBar("", BarHeight::ToRow23, BarInside::Shaded);
+  int top = 1, current = 1;
+  int r = browseList(list, "Files", 10, static_cast<int>(found.size()), top, current);
+  return r > 0 ? quizFileToOpen(found[static_cast<size_t>(r - 1)], extension) : std::string();
 }
 
 void runMainMenu() {
@@ -110,9 +109,9 @@ void runMainMenu() {
     popUpMenu(menu, item);
     if (item == 4) return;
     const QuizKind& kind = kKinds[item - 1];
-    std::string name = chooseQuizFile(kind.mask);
+    std::string name = chooseQuizFile(kind.mask, kind.extension);
     flushKeyboard();
-    if (!name.empty()) kind.driver(quizFileToOpen(name, kind.extension));
+    if (!name.empty()) kind.driver(name);
     shadeScreen();
   }
 }

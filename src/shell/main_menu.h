@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ui/popup_menu.h"
 
@@ -11,13 +12,23 @@ PopUpMenuRecord mainMenuRecord();
 // The main menu: kind of quiz, then a file of that kind, until Quit.
 void runMainMenu();
 
-// Lists the plain files of the current directory that match the mask (at most 100, in
-// the directory's order, each up to its first ".") and lets the user pick one.
-// Returns the picked name without extension, or the empty text.
-std::string chooseQuizFile(const std::string& mask);
+// A plain file the picker found for a mask.
+struct FoundQuizFile {
+  std::string fileName;   // as the directory holds it
+  std::string entryText;  // its list entry: the name up to its first ".", cut to 60
+};
 
-// The name the driver gets for the file last picked: the base name followed by the
-// kind's extension, or the file's own name when that would name another file.
-std::string quizFileToOpen(const std::string& chosen, const std::string& extension);
+// The plain files of the mask's directory that match it (no directories, hidden or
+// system files), at most 100, in the directory's order.
+std::vector<FoundQuizFile> findQuizFiles(const std::string& mask);
+
+// The name a driver opens for a found file: its entry followed by the kind's
+// extension, or the file's own name when that would name another file.
+std::string quizFileToOpen(const FoundQuizFile& file, const std::string& extension);
+
+// Lists the files found for the mask and lets the user pick one. Returns the name of
+// the picked file to open (see quizFileToOpen), or the empty text when there was
+// nothing to pick ("No Files were found.") or the user left the list.
+std::string chooseQuizFile(const std::string& mask, const std::string& extension);
 
 }  // namespace qp

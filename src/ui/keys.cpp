@@ -47,9 +47,8 @@ KeyCode getKey() {
         // until the button is up again.
         int held = buttons;
         while ((held & buttons) && pumpOneEvent()) mouse::read(held, x, y);
-        int button = buttons == 1 ? 0 : 1;
-        while (mouse::pressCount(button) != 0) {
-        }
+        // The presses counted meanwhile belong to this code: reading the count clears it.
+        mouse::pressCount(buttons == 1 ? 0 : 1);
       }
       if (r - 13 > gVertical) code = key::MouseDown;
       else if (13 - r > gVertical) code = key::MouseUp;

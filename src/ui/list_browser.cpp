@@ -27,18 +27,18 @@ void drawHelpLines() {
 
 // One page into the inside, which is the console window: the current entry under the
 // bar, the others indented by two.
-void drawPage(int itemWidth, int pageSize, int top, int current) {
-  if (current >= 1 && current <= kListTableSize) listTable[static_cast<size_t>(current)].highlight = 1;
+void drawPage(ListTable& listTable, int itemWidth, int pageSize, int top, int current) {
+  if (current >= 1 && current <= kListTableSize) listTable.entries[static_cast<size_t>(current)].highlight = 1;
   for (int k = 1; k <= pageSize; ++k) {
     int e = top + k - 1;
     if (e < 1 || e > kListTableSize) continue;  // a stale top from the caller
-    const ListEntry& entry = listTable[static_cast<size_t>(e)];
+    const ListEntry& entry = listTable.entries[static_cast<size_t>(e)];
     if (entry.highlight)
       writeInWindow(2, k, " " + padRight(entry.text, itemWidth - 2, ' '), kBarAttr);
     else
       writeInWindow(3, k, entry.text, kInsideAttr);
   }
-  if (current >= 1 && current <= kListTableSize) listTable[static_cast<size_t>(current)].highlight = 0;
+  if (current >= 1 && current <= kListTableSize) listTable.entries[static_cast<size_t>(current)].highlight = 0;
 }
 
 // Moves the bar and the page for one code; false when the code chooses or leaves,
@@ -101,13 +101,13 @@ bool moveBar(KeyCode code, int count, int pageSize, int& top, int& current, int&
 
 }  // namespace
 
-int browseList(const std::string& title, int itemWidth, int count, int& top, int& current) {
+int browseList(ListTable& table, const std::string& title, int itemWidth, int count, int& top, int& current) {
   count = std::clamp(count, 0, kListTableSize);
   const int pageSize = std::min(count, kPageLines);
   const int left = 39 - itemWidth / 2;
   const int right = left + itemWidth + 2;
 
-  for (int e = 1; e <= count; ++e) listTable[static_cast<size_t>(e)].highlight = 0;
+  for (int e = 1; e <= count; ++e) table.entries[static_cast<size_t>(e)].highlight = 0;
   drawHelpLines();
   openTextPanel(left, 5, right, pageSize + 6, title, kInsideAttr, kFrameAttr, doubleLineBox);
 
@@ -117,7 +117,7 @@ int browseList(const std::string& title, int itemWidth, int count, int& top, int
     // full screen: there is nothing to clear or draw.
     if (pageSize > 0) console::clear();
     setCursorShape('O');
-    drawPage(itemWidth, pageSize, top, current);
+    drawPage(table, itemWidth, pageSize, top, current);
     KeyCode code = getKey();
     if (count == 0) {
       // Nothing to move over or choose: the ways out all give 0.

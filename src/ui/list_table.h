@@ -1,9 +1,10 @@
 #pragma once
-// The one program-wide list: the file picker and the review builders fill entries
-// 1..count, and the list browser shows them.
+// The list the browser shows: 100 entries, numbered 1..100, filled by its caller (the file
+// picker, the review of a quiz) and handed to browseList.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qp {
 
@@ -15,10 +16,15 @@ struct ListEntry {
   uint8_t highlight = 0;   // used by the browser alone
 };
 
-// Entries are numbered 1..100; index 0 is unused.
-extern std::array<ListEntry, kListTableSize + 1> listTable;
+struct ListTable {
+  // Entries are numbered 1..100; index 0 is unused.
+  std::array<ListEntry, kListTableSize + 1> entries{};
 
-// Stores a text as entry n (1..100), cut to 60 characters; other n are ignored.
-void setListEntry(int n, const std::string& text);
+  // Stores a text as entry n (1..100), cut to 60 characters; other n are ignored.
+  void set(int n, const std::string& text);
+};
+
+// Entries 1..k from the first k texts (k at most 100), each cut to 60 characters.
+ListTable listTableOf(const std::vector<std::string>& texts);
 
 }  // namespace qp

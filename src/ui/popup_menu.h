@@ -11,7 +11,6 @@ struct PopUpMenuRecord {
   std::string title;
   std::string secondTitle;
   std::vector<std::string> items;
-  int columns = 1;
   ItemPrefix prefix = ItemPrefix::None;
   bool centreX = true;  // centred across the screen
   int left = 1;         // used when not centred

@@ -52,12 +52,12 @@ void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uin
   console::clear();
 }
 
-void drawTitleBar(const std::string& title, int shortBar, int filled) {
-  int bottom = shortBar == 1 ? 23 : 24;
+void drawTitleBar(const std::string& title, BarHeight height, BarInside inside) {
+  int bottom = height == BarHeight::ToRow23 ? 23 : 24;
   setTextColours(14, 0);
   console::clear();
   openTextPanel(1, 1, 80, bottom, title, 30, 31, doubleLineBox);
-  if (filled == 2) fillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  if (inside == BarInside::Shaded) fillArea(2, 2, 79, bottom - 1, 1, 0, 178);
   console::setWindow(1, 1, 80, 25);
 }
 

@@ -25,10 +25,14 @@ void drawFramedWindow(int x1, int y1, int x2, int y2, const std::string& title, 
 void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uint8_t innerAttr,
                    uint8_t frameAttr, const BoxChars& box);
 
+// How far down the title bar's frame reaches, and what its inside shows.
+enum class BarHeight { ToRow23, ToRow24 };
+enum class BarInside { Plain, Shaded };
+
 // The background of a full screen: the console window cleared black, a frame over
-// rows 1..23 (shortBar = 1) or 1..24 with the title, the inside shaded when filled = 2.
+// rows 1..23 or 1..24 with the title, the inside plain or shaded.
 // Leaves the console window the full screen and console output yellow on blue.
-void drawTitleBar(const std::string& title, int shortBar, int filled);
+void drawTitleBar(const std::string& title, BarHeight height, BarInside inside);
 
 // The title screen's box with the caption, the title in capitals, "created by", the
 // author and the question count; console output, black on light grey.

@@ -17,7 +17,7 @@ TEST(SpecialFilesE2E, PipeOrDeviceAsTheQuizFileEndsInRuntimeError5) {
   const struct {
     const char* name;
     bool pipe;  // else a link to /dev/zero
-  } cases[] = {{"F.QIZ", true}, {"Z.QIZ", false}};
+  } cases[] = {{"F.QIZ", true}, {"Z.MLT", false}};
   for (const auto& c : cases) {
     PtyPlayer player;
     auto path = player.workDir() / c.name;

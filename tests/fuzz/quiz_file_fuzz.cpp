@@ -25,58 +25,22 @@ using namespace qp;
 constexpr int kMostQuestions = 100;
 
 void readMatching(const std::string& path) {
-  openMatchingFile(path);
-  int32_t count = matchingQuestionCount();
-  QuizHeader header;
-  readMatchingHeader(header);
-  if (count >= 2) loadMatchingReviewList();
-  QuizRecord record;
-  for (int n = 1; n <= std::min(count, kMostQuestions); ++n) readMatchingQuestion(n, record);
+  MatchingFile file = openMatchingFile(path);
+  int32_t count = file.questionCount();
+  file.readHeader();
+  if (count >= 2) file.loadReviewList();
+  for (int n = 1; n <= std::min(count, kMostQuestions); ++n) file.readQuestion(n);
 }
 
-// The multiple-choice and typed-answer readers: the same calls on their own records.
-template <typename Record>
-struct ChoiceReaders {
-  void (*open)(const std::string&);
-  void (*readHeader)(QuizHeader&);
-  int32_t (*questionCount)();
-  uint8_t (*readIntro)(QuizHeader&);
-  bool (*scanReview)();
-  int (*reviewCount)();
-  int (*reviewRecord)(int);
-  void (*readRecord)(int, Record&);
-};
-
-template <typename Record>
-void readChoice(const ChoiceReaders<Record>& r, const std::string& path) {
-  r.open(path);
-  QuizHeader header;
-  r.readHeader(header);
-  int32_t count = r.questionCount();
-  r.readIntro(header);
-  r.scanReview();
-  Record record;
-  for (int k = 1; k <= r.reviewCount(); ++k) {
-    r.readRecord(r.reviewRecord(k), record);
-    hasInformation(record);
-  }
-  for (int i = 1; i <= std::min(count, kMostQuestions); ++i) r.readRecord(i + 1, record);
-}
-
-void readMultipleChoice(const std::string& path) {
-  readChoice(ChoiceReaders<MultipleChoiceRecord>{
-                 openMultipleChoiceFile, readMultipleChoiceHeader, multipleChoiceQuestionCount,
-                 readMultipleChoiceIntro, scanMultipleChoiceReview, multipleChoiceReviewCount,
-                 multipleChoiceReviewRecord, readMultipleChoiceRecord},
-             path);
-}
-
-void readTypedAnswer(const std::string& path) {
-  readChoice(ChoiceReaders<TypedAnswerRecord>{
-                 openTypedAnswerFile, readTypedAnswerHeader, typedAnswerQuestionCount,
-                 readTypedAnswerIntro, scanTypedAnswerReview, typedAnswerReviewCount,
-                 typedAnswerReviewRecord, readTypedAnswerRecord},
-             path);
+// The multiple-choice and typed-answer files: the same reads on their own records.
+template <typename File>
+void readQuestionRecords(File file) {
+  QuizHeader header = file.readHeader();
+  int32_t count = file.questionCount();
+  file.readIntro(header);
+  ReviewScan scan = file.scanReview();
+  for (int k = 1; k <= scan.count(); ++k) hasInformation(file.readRecord(scan.reviewRecord(k)));
+  for (int i = 1; i <= std::min(count, kMostQuestions); ++i) file.readQuestion(i);
 }
 
 }  // namespace
@@ -86,13 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = qp::fuzz::writeInputFile(names[QP_FUZZ_KIND], data, size);
   try {
     if (QP_FUZZ_KIND == 0) readMatching(path);
-    if (QP_FUZZ_KIND == 1) readMultipleChoice(path);
-    if (QP_FUZZ_KIND == 2) readTypedAnswer(path);
+    if (QP_FUZZ_KIND == 1) readQuestionRecords(openMultipleChoiceFile(path));
+    if (QP_FUZZ_KIND == 2) readQuestionRecords(openTypedAnswerFile(path));
   } catch (const qp::IoErrorStop&) {
     // The readers' answer to a damaged file.
   }
-  if (QP_FUZZ_KIND == 0) closeMatchingFile();
-  if (QP_FUZZ_KIND == 1) closeMultipleChoiceFile();
-  if (QP_FUZZ_KIND == 2) closeTypedAnswerFile();
   return 0;
 }

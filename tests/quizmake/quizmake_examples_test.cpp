@@ -7,7 +7,6 @@
 #include "quizfiles/matching_file.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
-#include "ui/list_table.h"
 
 namespace qp::test {
 namespace {
@@ -26,47 +25,37 @@ void expectWelcomingHeader(const QuizHeader& h) {
 }
 
 TEST(Examples, CapitalsIsAMatchingQuizOfTwentyQuestions) {
-  openMatchingFile(kExamples + "/CAPITALS.QIZ");
-  EXPECT_EQ(matchingQuestionCount(), 20);
-  QuizHeader h;
-  readMatchingHeader(h);
-  expectWelcomingHeader(h);
-  loadMatchingReviewList();
-  closeMatchingFile();
+  MatchingFile file = openMatchingFile(kExamples + "/CAPITALS.QIZ");
+  EXPECT_EQ(file.questionCount(), 20);
+  expectWelcomingHeader(file.readHeader());
+  EXPECT_EQ(file.loadReviewList().size(), 20u);
 }
 
 TEST(Examples, PlanetsIsAMultipleChoiceQuizWithEveryQuestionInTheReview) {
-  openMultipleChoiceFile(kExamples + "/PLANETS.MLT");
-  QuizHeader h;
-  readMultipleChoiceHeader(h);
-  EXPECT_EQ(multipleChoiceQuestionCount(), 12);
-  EXPECT_NE(readMultipleChoiceIntro(h), 0);
+  MultipleChoiceFile file = openMultipleChoiceFile(kExamples + "/PLANETS.MLT");
+  QuizHeader h = file.readHeader();
+  EXPECT_EQ(file.questionCount(), 12);
+  EXPECT_NE(file.readIntro(h), 0);
   expectWelcomingHeader(h);
-  EXPECT_TRUE(scanMultipleChoiceReview());
-  EXPECT_EQ(multipleChoiceReviewCount(), 12);
+  EXPECT_EQ(file.scanReview().count(), 12);
   for (int i = 1; i <= 12; ++i) {
-    MultipleChoiceRecord r;
-    readMultipleChoiceRecord(i + 1, r);
+    MultipleChoiceRecord r = file.readQuestion(i);
     EXPECT_FALSE(r.rightAnswer.empty());
     EXPECT_TRUE(std::any_of(r.wrongAnswers.begin(), r.wrongAnswers.end(),
                             [](const std::string& w) { return !w.empty(); }));
   }
-  closeMultipleChoiceFile();
 }
 
 TEST(Examples, ScienceIsATestWhoseAcceptedAnswersCanMatch) {
-  openTypedAnswerFile(kExamples + "/SCIENCE.TST");
-  QuizHeader h;
-  readTypedAnswerHeader(h);
-  EXPECT_EQ(typedAnswerQuestionCount(), 10);
-  EXPECT_NE(readTypedAnswerIntro(h), 0);
+  TypedAnswerFile file = openTypedAnswerFile(kExamples + "/SCIENCE.TST");
+  QuizHeader h = file.readHeader();
+  EXPECT_EQ(file.questionCount(), 10);
+  EXPECT_NE(file.readIntro(h), 0);
   expectWelcomingHeader(h);
-  EXPECT_TRUE(scanTypedAnswerReview());
-  EXPECT_EQ(typedAnswerReviewCount(), 10);
+  EXPECT_EQ(file.scanReview().count(), 10);
   for (int i = 1; i <= 10; ++i) {
     SCOPED_TRACE(i);
-    TypedAnswerRecord r;
-    readTypedAnswerRecord(i + 1, r);
+    TypedAnswerRecord r = file.readQuestion(i);
     int accepted = 0;
     for (const std::string& a : r.acceptedAnswers) {
       if (a.empty()) continue;
@@ -76,7 +65,6 @@ TEST(Examples, ScienceIsATestWhoseAcceptedAnswersCanMatch) {
     }
     EXPECT_GE(accepted, 2);
   }
-  closeTypedAnswerFile();
 }
 
 }  // namespace

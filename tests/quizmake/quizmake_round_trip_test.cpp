@@ -68,12 +68,11 @@ answer = "Wien \\ Vienna"
   want.questions = {{"France", "Paris", 0}, {"\x99sterreich, \"Austria\"", "Wien \\ Vienna", 0}};
   EXPECT_EQ(bytes, matchingFileBytes(want));  // zeros past every text and in every spare byte
 
-  openMatchingFile(dir.path("EUROPE.QIZ"));
-  EXPECT_EQ(matchingQuestionCount(), 2);
-  QuizRecord q;
-  readMatchingQuestion(2, q);
-  EXPECT_EQ(q.question, "\x99sterreich, \"Austria\"");
-  closeMatchingFile();
+  {
+    MatchingFile file = openMatchingFile(dir.path("EUROPE.QIZ"));
+    EXPECT_EQ(file.questionCount(), 2);
+    EXPECT_EQ(file.readQuestion(2).question, "\x99sterreich, \"Austria\"");
+  }
 
   EXPECT_EQ(dumpAndBuild("EUROPE.QIZ", "AGAIN.QIZ"), bytes);
 }
@@ -148,11 +147,10 @@ TEST_F(QuizmakeTest, DumpShowsEveryByteOfAStoredText) {
 
   dumpAndBuild("old.mlt", "NEW.MLT");  // the extension in any case
   auto read = [](const std::string& path, QuizHeader& h, MultipleChoiceRecord& r) {
-    openMultipleChoiceFile(path);
-    readMultipleChoiceHeader(h);
-    uint8_t review = readMultipleChoiceIntro(h);
-    readMultipleChoiceRecord(2, r);
-    closeMultipleChoiceFile();
+    MultipleChoiceFile file = openMultipleChoiceFile(path);
+    h = file.readHeader();
+    uint8_t review = file.readIntro(h);
+    r = file.readRecord(2);
     return review != 0;
   };
   QuizHeader oldHeader, newHeader;
@@ -188,12 +186,9 @@ accepted = ["PARIS", "Paris"]
             "a blank, which is part of it\n"
             "quizmake: warning: quiz.toml:9: question 1, accepted 2: \"Paris\" has small letters "
             "a..z and can never match: the player compares the typed answer in capitals\n");
-  openTypedAnswerFile(dir.path("quiz.TST"));
-  QuizHeader h;
-  readTypedAnswerHeader(h);
-  TypedAnswerRecord r;
-  readTypedAnswerRecord(2, r);
-  closeTypedAnswerFile();
+  TypedAnswerFile file = openTypedAnswerFile(dir.path("quiz.TST"));
+  QuizHeader h = file.readHeader();
+  TypedAnswerRecord r = file.readRecord(2);
   EXPECT_EQ(h.resultLines[8], "#p fanfare");
   EXPECT_EQ(r.acceptedAnswers[1], "Paris");
 }

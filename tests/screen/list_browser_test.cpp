@@ -25,8 +25,10 @@ std::string entryName(int n) {
   return buf;
 }
 
-void fillList(int count) {
-  for (int n = 1; n <= count; ++n) setListEntry(n, entryName(n));
+ListTable fillList(int count) {
+  ListTable list;
+  for (int n = 1; n <= count; ++n) list.set(n, entryName(n));
+  return list;
 }
 
 void fillScreenWith(uint8_t ch, uint8_t attr) {
@@ -64,11 +66,11 @@ TEST(ListBrowserFrame, GeometryFollowsTheWidthAndCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     TestMachine m;
-    fillList(c.count);
+    ListTable list = fillList(c.count);
     fillScreenWith('X', 0x07);
     m.key(key::Esc);
     int top = 1, current = 1;
-    EXPECT_EQ(browseList(c.title, c.width, c.count, top, current), 0);
+    EXPECT_EQ(browseList(list, c.title, c.width, c.count, top, current), 0);
 
     const int inner = c.right - c.left - 1;
     EXPECT_EQ(charAt(c.left, 5), 201);
@@ -97,13 +99,13 @@ TEST(ListBrowserFrame, GeometryFollowsTheWidthAndCount) {
 
 TEST(ListBrowserPage, BarAndEntriesWithTheirCuts) {
   TestMachine m;
-  fillList(30);
-  setListEntry(1, "ABCDEFGHIJKLMNOP");
-  setListEntry(2, "QRSTUVWXYZ0123");
-  listTable[3].highlight = 1;  // left over: must not show as a second bar
+  ListTable list = fillList(30);
+  list.set(1, "ABCDEFGHIJKLMNOP");
+  list.set(2, "QRSTUVWXYZ0123");
+  list.entries[3].highlight = 1;  // left over: must not show as a second bar
   m.key(key::Esc, 2000);
   int top = 1, current = 1;
-  browseList("Files", 10, 30, top, current);
+  browseList(list, "Files", 10, 30, top, current);
 
   // The inside is columns 35..45; the bar covers 36..44.
   EXPECT_TRUE(textAt(35, 6, "  ABCDEFGH \xBA"));
@@ -119,18 +121,19 @@ TEST(ListBrowserPage, BarAndEntriesWithTheirCuts) {
   EXPECT_EQ(m.terminal.shown.cursorShape, CursorShape::Off);
   EXPECT_EQ(video().cursorShape, CursorShape::Normal);
   EXPECT_TRUE(consoleIsFullScreen());
-  for (int n = 1; n <= 30; ++n) EXPECT_EQ(listTable[static_cast<size_t>(n)].highlight, 0) << n;
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(list.entries[static_cast<size_t>(n)].highlight, 0) << n;
 }
 
 TEST(ListBrowserPage, WideEntriesAreCutAtTheInside) {
   TestMachine m;
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty.push_back(static_cast<char>('a' + i % 26));
-  setListEntry(1, sixty);
-  setListEntry(2, sixty);
+  ListTable list;
+  list.set(1, sixty);
+  list.set(2, sixty);
   m.key(key::Esc);
   int top = 1, current = 1;
-  browseList(" QUESTIONS ", 60, 2, top, current);
+  browseList(list, " QUESTIONS ", 60, 2, top, current);
   // Inside 10..70: the bar from 11 for 59 cells, a plain line from 12 to the edge.
   EXPECT_TRUE(textAt(10, 6, "  " + sixty.substr(0, 58) + " \xBA"));
   EXPECT_TRUE(attrIn(11, 6, 69, 6, 0x4E));
@@ -170,10 +173,10 @@ TEST(ListBrowserKeys, MovesOfTheBarAndThePage) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestMachine m;
-    fillList(c.count);
+    ListTable list = fillList(c.count);
     for (KeyCode k : c.keys) m.key(k);
     int top = c.top, current = c.current;
-    EXPECT_EQ(browseList("Files", 10, c.count, top, current), c.result);
+    EXPECT_EQ(browseList(list, "Files", 10, c.count, top, current), c.result);
     EXPECT_EQ(top, c.topAfter);
     EXPECT_EQ(current, c.currentAfter);
     EXPECT_TRUE(m.terminal.script.empty()) << "the browser left before reading every key";
@@ -187,7 +190,7 @@ TEST(ListBrowserKeys, MovesOfTheBarAndThePage) {
 
 TEST(ListBrowserKeys, MouseMovesChoosesAndLeaves) {
   TestMachine m;
-  fillList(30);
+  ListTable list = fillList(30);
   m.wheel(+1);            // mouse down
   m.wheel(+1);
   m.wheel(-1);            // mouse up
@@ -195,27 +198,27 @@ TEST(ListBrowserKeys, MouseMovesChoosesAndLeaves) {
   m.mouseMove(-1, 0, 2000);  // mouse left: nothing
   m.click(1, 3000);
   int top = 1, current = 1;
-  EXPECT_EQ(browseList("Files", 10, 30, top, current), 2);
+  EXPECT_EQ(browseList(list, "Files", 10, 30, top, current), 2);
   EXPECT_EQ(current, 2);
 
   m.wheel(+1, 4000);
   m.click(2, 5000);
-  EXPECT_EQ(browseList("Files", 10, 30, top, current), 0);
+  EXPECT_EQ(browseList(list, "Files", 10, 30, top, current), 0);
   EXPECT_EQ(current, 3);
 }
 
 TEST(ListBrowserKeys, ReopeningShowsTheSamePage) {
   TestMachine m;
-  fillList(30);
+  ListTable list = fillList(30);
   m.keys({key::PgDn, key::Esc});
   int top = 1, current = 1;
-  EXPECT_EQ(browseList("Files", 10, 30, top, current), 0);
+  EXPECT_EQ(browseList(list, "Files", 10, 30, top, current), 0);
   ASSERT_EQ(top, 2);
   ASSERT_EQ(current, 12);
 
   fillScreenWith('X', 0x07);
   m.key(key::Enter);
-  EXPECT_EQ(browseList("Files", 10, 30, top, current), 12);
+  EXPECT_EQ(browseList(list, "Files", 10, 30, top, current), 12);
   EXPECT_TRUE(textAt(35, 6, "  NAME02   "));
   EXPECT_TRUE(textAt(35, 16, "  NAME12   "));
   EXPECT_TRUE(attrIn(36, 16, 44, 16, 0x4E));
@@ -242,7 +245,8 @@ TEST(ListBrowserEmpty, FrameWithoutInsideAndEveryWayOutGivesZero) {
     m.keys({key::Down, key::End, key::PgDn, key::Home, key::Up, key::PgUp});
     e.script(m);
     int top = 1, current = 1;
-    EXPECT_EQ(browseList("Files", 10, 0, top, current), 0);
+    ListTable list;
+    EXPECT_EQ(browseList(list, "Files", 10, 0, top, current), 0);
     EXPECT_EQ(top, 1);
     EXPECT_EQ(current, 1);
     EXPECT_TRUE(m.terminal.script.empty());
@@ -260,7 +264,7 @@ TEST(ListBrowserEmpty, FrameWithoutInsideAndEveryWayOutGivesZero) {
 TEST(ListBrowserPage, DownChangesOnlyTheTwoBarLines) {
   TestMachine m;
   FrameRecorder recorder(m);
-  fillList(30);
+  ListTable list = fillList(30);
   m.key(key::Down, 2000);
   m.key(key::Esc, 3000);
   // The frame and the help lines are drawn once, not on every move.
@@ -271,7 +275,7 @@ TEST(ListBrowserPage, DownChangesOnlyTheTwoBarLines) {
     video().put(1, 1, '#', 0x12);
   };
   int top = 1, current = 1;
-  browseList("Files", 10, 30, top, current);
+  browseList(list, "Files", 10, 30, top, current);
   EXPECT_TRUE(textAt(34, 10, "#"));
   EXPECT_TRUE(textAt(1, 24, "#"));
   EXPECT_TRUE(textAt(1, 1, "#"));

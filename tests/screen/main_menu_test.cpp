@@ -86,7 +86,7 @@ TEST(ChooseQuizFile, NoFileShowsTheMessageBox) {
   TestMachine m;
   InFolder folder;
   m.key(key::Enter, soon(m));
-  EXPECT_EQ(chooseQuizFile("*.tst"), "");
+  EXPECT_EQ(chooseQuizFile("*.tst", ".tst"), "");
   // The message box as it waited: (30,5)-(52,7), yellow on red, text from column 31.
   const VideoMemory& s = m.terminal.shown;
   EXPECT_EQ(s.at(30, 5).ch, 201);
@@ -107,12 +107,16 @@ TEST(ChooseQuizFile, ListsPlainFilesUpToTheirFirstDot) {
   folder.touch("notes.txt");
   m.key(key::End);
   m.key(key::Enter);
-  std::string picked = chooseQuizFile("*.qiz");
+  std::string picked = chooseQuizFile("*.qiz", ".qiz");
   // Exactly the two plain files, in the directory's order.
-  std::vector<std::string> listed = {listTable[1].text, listTable[2].text};
+  const std::vector<FoundQuizFile> found = findQuizFiles("*.qiz");
+  ASSERT_EQ(found.size(), 2u);
+  std::vector<std::string> listed = {found[0].entryText, found[1].entryText};
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"GEO", "two"}));
-  EXPECT_EQ(picked, listTable[2].text);
+  // The list showed them in that order: the screen's second entry is the one picked.
+  EXPECT_TRUE(textAt(37, 7, found[1].entryText));
+  EXPECT_EQ(picked, quizFileToOpen(found[1], ".qiz"));
 }
 
 TEST(ChooseQuizFile, TheDriverGetsTheBaseNameWithTheKindsExtensionUnlessThatNamesAnotherFile) {
@@ -126,7 +130,7 @@ TEST(ChooseQuizFile, TheDriverGetsTheBaseNameWithTheKindsExtensionUnlessThatName
   for (int pick = 1; pick <= 3; ++pick) {
     for (int i = 1; i < pick; ++i) m.key(key::Down);
     m.key(key::Enter);
-    opened.push_back(quizFileToOpen(chooseQuizFile("*.qiz"), ".qiz"));
+    opened.push_back(chooseQuizFile("*.qiz", ".qiz"));
   }
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, (std::vector<std::string>{"GEO.qiz", "two.parts.qiz", "two.qiz"}));
@@ -138,7 +142,7 @@ TEST(ChooseQuizFile, OnlyDirectoriesOrHiddenFilesCountAsNoFiles) {
   std::filesystem::create_directory(folder.dir.path("ONLY.QIZ"));
   folder.touch(".secret.qiz");
   m.key(key::Enter, soon(m));
-  EXPECT_EQ(chooseQuizFile("*.qiz"), "");
+  EXPECT_EQ(chooseQuizFile("*.qiz", ".qiz"), "");
   EXPECT_EQ(m.terminal.shown.at(30, 5).ch, 201);
 }
 
@@ -148,9 +152,10 @@ TEST(ChooseQuizFile, MoreThanAHundredFilesListTheFirstHundred) {
   for (int i = 0; i < 120; ++i) folder.touch("Q" + std::to_string(i) + ".QIZ");
   m.key(key::End);
   m.key(key::Enter);
-  std::string last = chooseQuizFile("*.qiz");
-  EXPECT_FALSE(last.empty());
-  EXPECT_EQ(last, listTable[100].text);
+  std::string last = chooseQuizFile("*.qiz", ".qiz");
+  const std::vector<FoundQuizFile> found = findQuizFiles("*.qiz");
+  ASSERT_EQ(found.size(), 100u);
+  EXPECT_EQ(last, found[99].entryText + ".qiz");
 }
 
 }  // namespace

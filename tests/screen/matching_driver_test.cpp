@@ -33,15 +33,13 @@ struct QuizFile {
 // What a play will draw and how its first page's answers will be shuffled, found by
 // running the same draws from the same seed.
 struct Forecast {
-  std::array<int16_t, kMaxDrawn + 1> drawn;
-  std::array<int, kMaxPageQuestions + 1> order;
+  DrawnQuestions drawn;
+  AnswerOrder order;
 };
 Forecast forecast(TestMachine& m, uint64_t seed, int n, int available) {
   m.random.seed(seed);
-  drawQuestions(n, available);
-  Forecast f{drawnQuestions, {}};
-  shuffleAnswers(planPages(n).pageSizes[1]);
-  f.order = matchingPage.answerOrder;
+  Forecast f{drawQuestions(n, available), {}};
+  f.order = shuffleAnswers(planPages(n).pageSizes[1]);
   m.random.seed(seed);
   return f;
 }
@@ -63,18 +61,15 @@ void pairPage(TestMachine& m, const Forecast& f, int n, bool right) {
 TEST(MatchingPlay, ReplyOfOnePlaysTwoAndTheResultLineIsShown) {
   TestMachine m;
   QuizFile file(quizOf(10));
-  openMatchingFile(file.name);
-  QuizHeader header;
-  readMatchingHeader(header);
-  titleLine = buildTitleLine(header);
+  MatchingFile quiz = openMatchingFile(file.name);
+  QuizHeader header = quiz.readHeader();
   Forecast f = forecast(m, 5, 2, 10);
   m.type("1");
   m.key(key::Enter);
   pairPage(m, f, 2, true);
   m.key(key::Enter);                     // Continue
   m.key(key::Space, m.clock.now + 30000);  // ends the closing wait early
-  playMatchingQuiz(header, 10);
-  closeMatchingFile();
+  playMatchingQuiz(quiz, header, buildTitleLine(header), 10);
   // Two right of two: band 10, its message centred in the 73-character field.
   EXPECT_TRUE(textAt(4, 19, std::string(33, ' ') + "Band 10" + std::string(33, ' ')));
   EXPECT_TRUE(attrIn(4, 19, 76, 19, 0x31));
@@ -87,16 +82,14 @@ TEST(MatchingPlay, ReplyOfOnePlaysTwoAndTheResultLineIsShown) {
 TEST(MatchingPlay, QuitAtThePageEndShowsNoResults) {
   TestMachine m;
   QuizFile file(quizOf(10));
-  openMatchingFile(file.name);
-  QuizHeader header;
-  readMatchingHeader(header);
+  MatchingFile quiz = openMatchingFile(file.name);
+  QuizHeader header = quiz.readHeader();
   Forecast f = forecast(m, 6, 9, 10);  // pages of 5 and 4
   m.type("9");
   m.key(key::Enter);
   pairPage(m, f, 5, false);
   m.key('Q');
-  playMatchingQuiz(header, 10);
-  closeMatchingFile();
+  playMatchingQuiz(quiz, header, buildTitleLine(header), 10);
   EXPECT_TRUE(m.terminal.script.empty());
   EXPECT_TRUE(attrIn(4, 19, 76, 19, 0x30));  // the score panel's own row, no message
 }
@@ -104,16 +97,14 @@ TEST(MatchingPlay, QuitAtThePageEndShowsNoResults) {
 TEST(MatchingPlay, CountPromptAsksAgainUntilAWholeNumberOrNothing) {
   TestMachine m;
   QuizFile file(quizOf(10));
-  openMatchingFile(file.name);
-  QuizHeader header;
-  readMatchingHeader(header);
+  MatchingFile quiz = openMatchingFile(file.name);
+  QuizHeader header = quiz.readHeader();
   m.type("abc");
   m.key(key::Enter);
   m.type("  ");
   m.key(key::Enter);
   m.key(key::Enter, m.clock.now + 1);  // empty: no play
-  playMatchingQuiz(header, 10);
-  closeMatchingFile();
+  playMatchingQuiz(quiz, header, buildTitleLine(header), 10);
   EXPECT_TRUE(m.terminal.script.empty());
   EXPECT_TRUE(textAt(2, 24, "How many questions do you want to try ?  Enter Total : "));
   EXPECT_EQ(attrAt(2, 24), 0x0F);
@@ -163,9 +154,30 @@ TEST(MatchingDriver, OneQuestionShowsTheNoticeAndReturns) {
   for (int c = 30; c < 30 + 23; ++c) count.push_back(static_cast<char>(s.at(c, 13).ch));
   EXPECT_EQ(count, "contains 1 question(s).");
   EXPECT_TRUE(m.terminal.script.empty());
-  // The file was closed: it can be opened again by the next driver.
-  EXPECT_NO_THROW(openMatchingFile(file.name));
-  closeMatchingFile();
+}
+
+TEST(MatchingDriver, TheFileIsClosedOnEveryWayOut) {
+  TestMachine m;
+  const int before = openDescriptorCount();
+  {
+    QuizFile file(quizOf(1));  // the notice for too few questions
+    m.key(key::Space, m.clock.now + 1);
+    runMatchingQuiz(file.name);
+    EXPECT_EQ(openDescriptorCount(), before);
+  }
+  {
+    QuizFile file(quizOf(3));  // Quit from the menu
+    m.key('q', m.clock.now + 1);
+    runMatchingQuiz(file.name);
+    EXPECT_EQ(openDescriptorCount(), before);
+  }
+  {
+    MatchingFixture damaged = quizOf(3);  // the review list meets a partial record
+    damaged.trailing.assign(50, 'x');
+    QuizFile file(damaged);
+    EXPECT_EQ(stopCode([&] { runMatchingQuiz(file.name); }), kErrDiskRead);
+    EXPECT_EQ(openDescriptorCount(), before);
+  }
 }
 
 TEST(MatchingDriver, TitleScreenReviewAndRememberedChoice) {
@@ -219,9 +231,9 @@ TEST(MatchingAnswer, WindowFitsTheAnswer) {
   quiz.questions[0].answer = std::string(50, 'Y');
   quiz.questions[1].answer = "";
   QuizFile file(quiz);
-  openMatchingFile(file.name);
+  MatchingFile open = openMatchingFile(file.name);
   m.key(key::Space, m.clock.now + 1);
-  showMatchingAnswer(1);
+  showMatchingAnswer(open, 1);
   const VideoMemory& a = m.terminal.shown;
   // 50 characters: left = 15, window from column 13 to 67, rows 19..21, white on red.
   EXPECT_EQ(a.at(13, 19).ch, 201);
@@ -231,13 +243,12 @@ TEST(MatchingAnswer, WindowFitsTheAnswer) {
   EXPECT_EQ(a.at(17, 24).ch, 'P');  // the continue line
   EXPECT_EQ(openWindowCount(), 0);
   m.key(key::Space, m.clock.now + 1);
-  showMatchingAnswer(2);
+  showMatchingAnswer(open, 2);
   const VideoMemory& b = m.terminal.shown;
   // Empty: left = 40, window from column 38 to 42.
   EXPECT_EQ(b.at(38, 19).ch, 201);
   EXPECT_EQ(b.at(42, 21).ch, 188);
   EXPECT_EQ(b.at(39, 20).ch, ' ');
-  closeMatchingFile();
 }
 
 }  // namespace

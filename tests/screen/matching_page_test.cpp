@@ -13,25 +13,29 @@ namespace {
 
 constexpr uint64_t kSeed = 99;
 
-// Loads a page of n questions Qi / Ai and works out the answer order the page will
-// use: the page shuffles with the generator, so the same seed gives the same order.
-std::array<int, kMaxPageQuestions + 1> loadPage(TestMachine& m, int n) {
-  matchingPage = MatchingPage{};
-  matchingPage.count = n;
+const std::string kTitleLine = " Test Quiz by Tester ";
+
+// A page of n questions Qi / Ai, and the answer order the page will use: the page
+// shuffles with the generator, so the same seed gives the same order.
+struct LoadedPage {
+  MatchingPage page;
+  AnswerOrder order;
+};
+LoadedPage loadPage(TestMachine& m, int n) {
+  LoadedPage loaded;
+  loaded.page.count = n;
   for (int i = 1; i <= n; ++i) {
-    matchingPage.entries[i].record.question = "Question " + std::to_string(i);
-    matchingPage.entries[i].record.answer = "Answer " + std::to_string(i);
+    loaded.page.entries[i].record.question = "Question " + std::to_string(i);
+    loaded.page.entries[i].record.answer = "Answer " + std::to_string(i);
   }
-  titleLine = " Test Quiz by Tester ";
   m.random.seed(kSeed);
-  shuffleAnswers(n);
-  auto order = matchingPage.answerOrder;
+  loaded.order = shuffleAnswers(n);
   m.random.seed(kSeed);
-  return order;
+  return loaded;
 }
 
 // The answer row (1..n) that shows the answer of question q.
-int rowOfAnswer(const std::array<int, kMaxPageQuestions + 1>& order, int n, int q) {
+int rowOfAnswer(const AnswerOrder& order, int n, int q) {
   for (int i = 1; i <= n; ++i)
     if (order[i] == q) return i;
   return 0;
@@ -55,7 +59,7 @@ int countBuzzes(const std::vector<Tone>& tones) {
 
 TEST(MatchingPage, DrawsLabelsQuestionsAndShuffledAnswers) {
   TestMachine m;
-  auto order = loadPage(m, 4);
+  auto [page, order] = loadPage(m, 4);
   // Four right pairs in question order, then Continue.
   for (int q = 1; q <= 4; ++q) {
     if (q > 1) m.key(key::Down);
@@ -64,7 +68,7 @@ TEST(MatchingPage, DrawsLabelsQuestionsAndShuffledAnswers) {
   m.key(key::Enter);
   int right = 0;
   bool go = true;
-  playMatchingPage(right, go, 4);
+  playMatchingPage(page, kTitleLine, right, go, 4);
 
   EXPECT_EQ(right, 4);
   EXPECT_TRUE(go);
@@ -90,7 +94,7 @@ TEST(MatchingPage, DrawsLabelsQuestionsAndShuffledAnswers) {
 
 TEST(MatchingPage, WrongPairBuzzesAndTheSameAnswerCanServeTwice) {
   TestMachine m;
-  auto order = loadPage(m, 3);
+  auto [page, order] = loadPage(m, 3);
   int rowOf1 = rowOfAnswer(order, 3, 1);
   // Question 1 with its own answer, then question 2 with question 1's answer too.
   pair(m, rowOf1);
@@ -101,7 +105,7 @@ TEST(MatchingPage, WrongPairBuzzesAndTheSameAnswerCanServeTwice) {
   m.key(key::Enter);
   int right = 0;
   bool go = true;
-  playMatchingPage(right, go, 3);
+  playMatchingPage(page, kTitleLine, right, go, 3);
   EXPECT_EQ(right, 2);
   EXPECT_EQ(countBuzzes(m.speaker.tones), 30);
   int beeps = 0;
@@ -117,7 +121,7 @@ TEST(MatchingPage, WrongPairBuzzesAndTheSameAnswerCanServeTwice) {
 
 TEST(MatchingPage, AnsweredQuestionCannotBeChosenAndCursorWraps) {
   TestMachine m;
-  auto order = loadPage(m, 3);
+  auto [page, order] = loadPage(m, 3);
   // Up from question 1 wraps to question 3; pair it.
   m.key(key::Up);
   pair(m, rowOfAnswer(order, 3, 3));
@@ -131,14 +135,14 @@ TEST(MatchingPage, AnsweredQuestionCannotBeChosenAndCursorWraps) {
   m.key(key::Enter);
   int right = 0;
   bool go = true;
-  playMatchingPage(right, go, 3);
+  playMatchingPage(page, kTitleLine, right, go, 3);
   EXPECT_EQ(right, 3);
   EXPECT_TRUE(m.terminal.script.empty());
 }
 
 TEST(MatchingPage, MouseMovesAndClicks) {
   TestMachine m;
-  auto order = loadPage(m, 2);
+  auto [page, order] = loadPage(m, 2);
   // Mouse down three rows moves the question cursor; a click chooses.
   m.mouseMove(0, 3);
   m.click();
@@ -153,17 +157,17 @@ TEST(MatchingPage, MouseMovesAndClicks) {
   m.key(key::Enter);
   int right = 0;
   bool go = true;
-  playMatchingPage(right, go, 2);
+  playMatchingPage(page, kTitleLine, right, go, 2);
   EXPECT_EQ(right, 2);
 }
 
 TEST(MatchingPage, ChosenQuestionBlinksWhileTheAnswerIsPicked) {
   TestMachine m;
-  loadPage(m, 2);
+  MatchingPage page = loadPage(m, 2).page;
   m.key(key::Enter);  // choose question 1, then the script runs out while the answer is picked
   int right = 0;
   bool go = true;
-  EXPECT_THROW(playMatchingPage(right, go, 2), ScriptExhausted);
+  EXPECT_THROW(playMatchingPage(page, kTitleLine, right, go, 2), ScriptExhausted);
   EXPECT_TRUE(attrIn(14, 3, 23, 3, 0xF1));  // blinking blue on light grey
   EXPECT_TRUE(attrIn(10, 3, 12, 3, 0x07));  // its label no longer highlighted
   EXPECT_TRUE(attrIn(10, 11, 12, 11, 0x4E));  // the answer cursor yellow on red
@@ -173,14 +177,14 @@ TEST(MatchingPage, ChosenQuestionBlinksWhileTheAnswerIsPicked) {
 
 TEST(MatchingPage, QuitClearsContinuePlayAndTheBarCountsTheWholePlay) {
   TestMachine m;
-  auto order = loadPage(m, 2);
+  auto [page, order] = loadPage(m, 2);
   pair(m, rowOfAnswer(order, 2, 1));
   m.key(key::Down);
   pair(m, rowOfAnswer(order, 2, 1));  // wrong
   m.key('q');
   int right = 3;  // right answers from earlier pages
   bool go = true;
-  playMatchingPage(right, go, 10);
+  playMatchingPage(page, kTitleLine, right, go, 10);
   EXPECT_FALSE(go);
   EXPECT_EQ(right, 4);
   // 4 of 10: 40 percent, 20 cells, measured against the play, not the page.

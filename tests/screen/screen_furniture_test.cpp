@@ -118,7 +118,7 @@ TEST(TextPanel, FrameWithoutInsideClearsNothing) {
 TEST(TitleBar, StandardBackground) {
   TestMachine m;
   fillScreenWith('X', 0x47);
-  drawTitleBar(" Review the Questions ", 1, 2);
+  drawTitleBar(" Review the Questions ", BarHeight::ToRow23, BarInside::Shaded);
   // (79 - 22) div 2 + 1 = 29 to the right of column 1.
   EXPECT_TRUE(textAt(1, 1, "\xC9" + std::string(28, '\xCD') + " Review the Questions " +
                                std::string(28, '\xCD') + "\xBB"));
@@ -150,7 +150,7 @@ TEST(TitleBar, StandardBackground) {
 TEST(TitleBar, LongBarWithoutShade) {
   TestMachine m;
   fillScreenWith('X', 0x47);
-  drawTitleBar("", 0, 0);
+  drawTitleBar("", BarHeight::ToRow24, BarInside::Plain);
   EXPECT_TRUE(textAt(1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB"));
   EXPECT_TRUE(textAt(1, 23, "\xBA" + std::string(78, ' ') + "\xBA"));
   EXPECT_TRUE(textAt(1, 24, "\xC8" + std::string(78, '\xCD') + "\xBC"));
@@ -163,7 +163,7 @@ TEST(TitleBar, TitleOver79IsCutAndCoversTheCorner) {
   TestMachine m;
   std::string title;
   for (int i = 0; i < 85; ++i) title.push_back(static_cast<char>('A' + i % 26));
-  drawTitleBar(title, 1, 2);
+  drawTitleBar(title, BarHeight::ToRow23, BarInside::Shaded);
   EXPECT_TRUE(textAt(1, 1, "\xC9" + title.substr(0, 79)));
   EXPECT_EQ(charAt(80, 1), static_cast<uint8_t>(title[78]));
 }

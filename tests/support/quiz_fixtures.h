@@ -40,6 +40,10 @@ int stopCode(F operation) {
   return 0;
 }
 
+// The file descriptors the test process holds open: a file left open by a reader shows
+// as one more.
+int openDescriptorCount();
+
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readBytes(const std::string& path);
 

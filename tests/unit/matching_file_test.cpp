@@ -1,13 +1,13 @@
 // The matching quiz reader against files made byte by byte.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/io_error.h"
 #include "quizfiles/matching_file.h"
 #include "support/quiz_fixtures.h"
-#include "ui/list_table.h"
 
 namespace qp::test {
 namespace {
@@ -26,35 +26,32 @@ MatchingFixture labelledQuiz(int questions) {
 
 class MatchingFileTest : public ::testing::Test {
  protected:
-  ~MatchingFileTest() override { closeMatchingFile(); }
   std::string write(const std::vector<uint8_t>& bytes, const std::string& name = "QUIZ.QIZ") {
     std::string path = dir.path(name);
     writeBytes(path, bytes);
     return path;
   }
   QuizHeader openAndReadHeader(const std::vector<uint8_t>& bytes) {
-    openMatchingFile(write(bytes));
-    QuizHeader header;
-    readMatchingHeader(header);
-    return header;
+    file = openMatchingFile(write(bytes));
+    return file->readHeader();
   }
   TempDir dir;
+  std::optional<MatchingFile> file;
 };
 
 TEST_F(MatchingFileTest, TwelveRecordsHoldNoQuestionThirteenHoldOne) {
   std::vector<uint8_t> twelve = matchingFileBytes(labelledQuiz(0));
   ASSERT_EQ(twelve.size(), 1236u);
   QuizHeader header = openAndReadHeader(twelve);
-  EXPECT_EQ(matchingQuestionCount(), 0);
+  EXPECT_EQ(file->questionCount(), 0);
   EXPECT_EQ(header.title, "Capitals");
   EXPECT_EQ(header.author, "Ann Lee");
 
   std::vector<uint8_t> thirteen = matchingFileBytes(labelledQuiz(1));
   ASSERT_EQ(thirteen.size(), 1339u);
   openAndReadHeader(thirteen);
-  EXPECT_EQ(matchingQuestionCount(), 1);
-  QuizRecord q;
-  readMatchingQuestion(1, q);
+  EXPECT_EQ(file->questionCount(), 1);
+  QuizRecord q = file->readQuestion(1);
   EXPECT_EQ(q.question, "question 1");
   EXPECT_EQ(q.answer, "answer 1");
 }
@@ -80,8 +77,7 @@ TEST_F(MatchingFileTest, LongTextsAreCutToTheirFields) {
   EXPECT_EQ(header.author, std::string(20, 'A'));
   EXPECT_EQ(header.resultLines[3], std::string(40, 'R'));
   EXPECT_EQ(header.introLines[10], fifty);  // intro lines are never cut
-  QuizRecord q;
-  readMatchingQuestion(2, q);
+  QuizRecord q = file->readQuestion(2);
   EXPECT_EQ(q.question, fifty);
   EXPECT_EQ(q.answer, std::string(50, 'a'));
 }
@@ -95,8 +91,7 @@ TEST_F(MatchingFileTest, LengthByteAboveFiftyIsCutToTheSlot) {
   bytes[matchingSlotOffset(12, 0)] = 255;  // would reach into the answer slot
   QuizHeader header = openAndReadHeader(bytes);
   EXPECT_EQ(header.introLines[0], std::string(50, 'i'));
-  QuizRecord q;
-  readMatchingQuestion(1, q);
+  QuizRecord q = file->readQuestion(1);
   EXPECT_EQ(q.question, std::string(50, 'q'));
   EXPECT_EQ(q.answer, std::string(50, 'a'));
 }
@@ -110,10 +105,9 @@ TEST_F(MatchingFileTest, QuestionNIsTheRecordAtByte103TimesElevenPlusN) {
   EXPECT_EQ(std::string(bytes.begin() + 103 * 14 + 52, bytes.begin() + 103 * 14 + 60), "answer 3");
 
   openAndReadHeader(bytes);
-  QuizRecord q;
   // In any order: every read finds its own record, wherever the last one left the file.
   for (int n : {3, 1, 2, 3}) {
-    readMatchingQuestion(n, q);
+    QuizRecord q = file->readQuestion(n);
     EXPECT_EQ(q.question, "question " + std::to_string(n));
     EXPECT_EQ(q.answer, "answer " + std::to_string(n));
   }
@@ -133,8 +127,7 @@ TEST_F(MatchingFileTest, ReservedBytesAndBytesPastTheTextsChangeNothing) {
   EXPECT_EQ(header.author, expected.author);
   EXPECT_EQ(header.resultLines, expected.resultLines);
   EXPECT_EQ(header.introLines, expected.introLines);
-  QuizRecord q;
-  readMatchingQuestion(2, q);
+  QuizRecord q = file->readQuestion(2);
   EXPECT_EQ(q.question, "question 2");
   EXPECT_EQ(q.answer, "answer 2");
 }
@@ -144,40 +137,35 @@ TEST_F(MatchingFileTest, ReviewListsEveryQuestionBlankOnesIncluded) {
   quiz.questions[1].question = "";
   quiz.questions[2].question = "   ";
   openAndReadHeader(matchingFileBytes(quiz));
-  loadMatchingReviewList();
-  EXPECT_EQ(listTable[1].text, "question 1");
-  EXPECT_EQ(listTable[2].text, "");
-  EXPECT_EQ(listTable[3].text, "   ");
+  EXPECT_EQ(file->loadReviewList(), (std::vector<std::string>{"question 1", "", "   "}));
   // The file is still good for reading questions afterwards.
-  QuizRecord q;
-  readMatchingQuestion(1, q);
+  QuizRecord q = file->readQuestion(1);
   EXPECT_EQ(q.answer, "answer 1");
 }
 
 TEST_F(MatchingFileTest, MoreThanAHundredQuestionsPlayTheFirstHundred) {
   MatchingFixture quiz = labelledQuiz(103);
   openAndReadHeader(matchingFileBytes(quiz));
-  EXPECT_EQ(matchingQuestionCount(), 100);
-  setListEntry(100, "stale");
-  loadMatchingReviewList();
-  EXPECT_EQ(listTable[100].text, "question 100");
+  EXPECT_EQ(file->questionCount(), 100);
+  std::vector<std::string> list = file->loadReviewList();
+  ASSERT_EQ(list.size(), 100u);
+  EXPECT_EQ(list[99], "question 100");
 
   // The list still reads to the end: a damaged tail after the hundredth stops it.
   quiz.trailing.assign(40, 'x');
   openAndReadHeader(matchingFileBytes(quiz));
-  EXPECT_EQ(stopCode([] { loadMatchingReviewList(); }), kErrDiskRead);
+  EXPECT_EQ(stopCode([&] { file->loadReviewList(); }), kErrDiskRead);
 }
 
 TEST_F(MatchingFileTest, APartialLastRecordIsNotCountedButStopsTheReviewList) {
   MatchingFixture quiz = labelledQuiz(2);
   quiz.trailing.assign(102, 'x');
   openAndReadHeader(matchingFileBytes(quiz));
-  EXPECT_EQ(matchingQuestionCount(), 2);
-  QuizRecord q;
-  readMatchingQuestion(2, q);
+  EXPECT_EQ(file->questionCount(), 2);
+  QuizRecord q = file->readQuestion(2);
   EXPECT_EQ(q.question, "question 2");
   try {
-    loadMatchingReviewList();
+    file->loadReviewList();
     FAIL() << "the partial record was read as whole";
   } catch (const IoErrorStop& stop) {
     EXPECT_EQ(stop.code(), kErrDiskRead);
@@ -194,17 +182,15 @@ TEST_F(MatchingFileTest, AFileShorterThanItsHeaderStopsWithAReadError) {
   std::vector<uint8_t> whole = matchingFileBytes(labelledQuiz(0));
   for (Case c : {Case{0, -12}, Case{103 * 5, -7}, Case{103 * 11, -1}, Case{103 * 12 - 1, -1}}) {
     SCOPED_TRACE(c.bytes);
-    openMatchingFile(write({whole.begin(), whole.begin() + static_cast<long>(c.bytes)}));
-    EXPECT_EQ(matchingQuestionCount(), c.count);
-    QuizHeader header;
-    EXPECT_EQ(stopCode([&] { readMatchingHeader(header); }), kErrDiskRead);
+    file = openMatchingFile(write({whole.begin(), whole.begin() + static_cast<long>(c.bytes)}));
+    EXPECT_EQ(file->questionCount(), c.count);
+    EXPECT_EQ(stopCode([&] { file->readHeader(); }), kErrDiskRead);
   }
 }
 
 TEST_F(MatchingFileTest, AQuestionPastTheEndStopsWithAReadError) {
   openAndReadHeader(matchingFileBytes(labelledQuiz(2)));
-  QuizRecord q;
-  EXPECT_EQ(stopCode([&] { readMatchingQuestion(3, q); }), kErrDiskRead);
+  EXPECT_EQ(stopCode([&] { file->readQuestion(3); }), kErrDiskRead);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "quiz_encoder.h"
 
 #include "quizfiles/counted_string.h"
+#include "quizfiles/quiz_layouts.h"
 
 namespace qp::quizmake {
 
@@ -11,19 +12,19 @@ using Bytes = std::vector<uint8_t>;
 std::vector<uint8_t> encodeMatching(const QuizSource& quiz) {
   using L = MatchingLayout;
   Bytes bytes((L::headerRecords + quiz.matching.size()) * L::recordSize, 0);
-  auto put = [&](size_t record, int slot, const std::string& text) {
-    encodeCountedString(&bytes[record * L::recordSize + static_cast<size_t>(slot)], L::textCapacity,
+  auto put = [&](HeaderSlot slot, const std::string& text) {
+    encodeCountedString(&bytes[static_cast<size_t>(slot.record * L::recordSize + slot.offset)], slot.capacity,
                         text);
   };
-  auto slotOf = [](size_t k) { return k % 2 == 0 ? L::questionSlot : L::answerSlot; };
   const QuizHeader& h = quiz.header;
-  put(0, L::questionSlot, h.title);
-  put(0, L::answerSlot, h.author);
-  for (size_t k = 0; k < 10; ++k) put(1 + k / 2, slotOf(k), h.resultLines[k]);
-  for (size_t k = 0; k < 11; ++k) put(6 + k / 2, slotOf(k), h.introLines[k]);
+  put(L::title, h.title);
+  put(L::author, h.author);
+  for (int k = 0; k < 10; ++k) put(L::resultLine(k), h.resultLines[static_cast<size_t>(k)]);
+  for (int k = 0; k < 11; ++k) put(L::introLine(k), h.introLines[static_cast<size_t>(k)]);
   for (size_t n = 0; n < quiz.matching.size(); ++n) {
-    put(L::headerRecords + n, L::questionSlot, quiz.matching[n].question);
-    put(L::headerRecords + n, L::answerSlot, quiz.matching[n].answer);
+    const int record = L::headerRecords + static_cast<int>(n);
+    put({record, L::questionSlot, L::textCapacity}, quiz.matching[n].question);
+    put({record, L::answerSlot, L::textCapacity}, quiz.matching[n].answer);
   }
   return bytes;
 }
@@ -32,26 +33,25 @@ std::vector<uint8_t> encodeMatching(const QuizSource& quiz) {
 // the question lines and the info lines, with the author where the layout says.
 template <typename L>
 void encodeChoiceHeader(Bytes& bytes, const QuizSource& quiz) {
-  auto put = [&](size_t record, int offset, int capacity, const std::string& text) {
-    encodeCountedString(&bytes[record * L::recordSize + static_cast<size_t>(offset)], capacity, text);
+  constexpr QuestionRecordLayout layout = questionRecordLayoutOf<L>();
+  auto put = [&](HeaderSlot slot, const std::string& text) {
+    encodeCountedString(&bytes[static_cast<size_t>(slot.record * L::recordSize + slot.offset)], slot.capacity, text);
   };
   const QuizHeader& h = quiz.header;
-  put(0, L::questionLines[0], L::lineCapacity, h.title);
-  put(0, L::authorSlot, L::authorCapacity, h.author);
-  for (size_t k = 0; k < 3; ++k) put(0, L::questionLines[k + 1], L::lineCapacity, h.resultLines[k]);
-  for (size_t k = 0; k < 7; ++k) put(0, L::infoLines[k], L::infoCapacity, h.resultLines[k + 3]);
-  for (size_t k = 0; k < 4; ++k) put(1, L::questionLines[k], L::lineCapacity, h.introLines[k]);
-  for (size_t k = 0; k < 7; ++k) put(1, L::infoLines[k], L::infoCapacity, h.introLines[k + 4]);
+  put(layout.title(), h.title);
+  put(layout.author(), h.author);
+  for (int k = 0; k < 10; ++k) put(layout.resultLine(k), h.resultLines[static_cast<size_t>(k)]);
+  for (int k = 0; k < 11; ++k) put(layout.introLine(k), h.introLines[static_cast<size_t>(k)]);
   bytes[L::recordSize + L::reserved] = quiz.reviewAllowed ? 1 : 0;
 }
 
 std::vector<uint8_t> encodeMultipleChoice(const QuizSource& quiz) {
   using L = MultipleChoiceLayout;
-  Bytes bytes((2 + quiz.multipleChoice.size()) * L::recordSize, 0);
+  Bytes bytes((kQuestionRecordHeaderRecords + quiz.multipleChoice.size()) * L::recordSize, 0);
   encodeChoiceHeader<L>(bytes, quiz);
   for (size_t i = 0; i < quiz.multipleChoice.size(); ++i) {
     const MultipleChoiceRecord& q = quiz.multipleChoice[i];
-    uint8_t* r = &bytes[(i + 2) * L::recordSize];
+    uint8_t* r = &bytes[(i + kQuestionRecordHeaderRecords) * L::recordSize];
     for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
     encodeCountedString(r + L::rightAnswer, L::lineCapacity, q.rightAnswer);
     for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::wrongAnswers[k], L::lineCapacity, q.wrongAnswers[k]);
@@ -63,11 +63,11 @@ std::vector<uint8_t> encodeMultipleChoice(const QuizSource& quiz) {
 
 std::vector<uint8_t> encodeTypedAnswer(const QuizSource& quiz) {
   using L = TypedAnswerLayout;
-  Bytes bytes((2 + quiz.typedAnswer.size()) * L::recordSize, 0);
+  Bytes bytes((kQuestionRecordHeaderRecords + quiz.typedAnswer.size()) * L::recordSize, 0);
   encodeChoiceHeader<L>(bytes, quiz);
   for (size_t i = 0; i < quiz.typedAnswer.size(); ++i) {
     const TypedAnswerRecord& q = quiz.typedAnswer[i];
-    uint8_t* r = &bytes[(i + 2) * L::recordSize];
+    uint8_t* r = &bytes[(i + kQuestionRecordHeaderRecords) * L::recordSize];
     for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
     encodeCountedString(r + L::answerText, L::lineCapacity, q.answerText);
     for (size_t k = 0; k < 9; ++k)

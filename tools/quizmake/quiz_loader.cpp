@@ -5,41 +5,19 @@ namespace qp::quizmake {
 namespace {
 
 void loadMatching(const std::string& fileName, QuizSource& quiz) {
-  openMatchingFile(fileName);
-  int32_t count = matchingQuestionCount();
-  readMatchingHeader(quiz.header);
-  for (int n = 1; n <= count; ++n) {
-    QuizRecord r;
-    readMatchingQuestion(n, r);
-    quiz.matching.push_back(r);
-  }
-  closeMatchingFile();
+  MatchingFile file = openMatchingFile(fileName);
+  const int32_t count = file.questionCount();
+  quiz.header = file.readHeader();
+  for (int n = 1; n <= count; ++n) quiz.matching.push_back(file.readQuestion(n));
 }
 
-void loadMultipleChoice(const std::string& fileName, QuizSource& quiz) {
-  openMultipleChoiceFile(fileName);
-  readMultipleChoiceHeader(quiz.header);
-  int32_t count = multipleChoiceQuestionCount();
-  quiz.reviewAllowed = readMultipleChoiceIntro(quiz.header) != 0;
-  for (int i = 1; i <= count; ++i) {
-    MultipleChoiceRecord r;
-    readMultipleChoiceRecord(i + 1, r);
-    quiz.multipleChoice.push_back(r);
-  }
-  closeMultipleChoiceFile();
-}
-
-void loadTypedAnswer(const std::string& fileName, QuizSource& quiz) {
-  openTypedAnswerFile(fileName);
-  readTypedAnswerHeader(quiz.header);
-  int32_t count = typedAnswerQuestionCount();
-  quiz.reviewAllowed = readTypedAnswerIntro(quiz.header) != 0;
-  for (int i = 1; i <= count; ++i) {
-    TypedAnswerRecord r;
-    readTypedAnswerRecord(i + 1, r);
-    quiz.typedAnswer.push_back(r);
-  }
-  closeTypedAnswerFile();
+// The multiple-choice and typed-answer files are read alike.
+template <typename File, typename Record>
+void loadQuestionRecords(File file, QuizSource& quiz, std::vector<Record>& questions) {
+  quiz.header = file.readHeader();
+  const int32_t count = file.questionCount();
+  quiz.reviewAllowed = file.readIntro(quiz.header) != 0;
+  for (int n = 1; n <= count; ++n) questions.push_back(file.readQuestion(n));
 }
 
 }  // namespace
@@ -49,8 +27,12 @@ QuizSource loadQuizFile(const std::string& fileName, QuizKind kind) {
   quiz.kind = kind;
   switch (kind) {
     case QuizKind::Matching: loadMatching(fileName, quiz); break;
-    case QuizKind::MultipleChoice: loadMultipleChoice(fileName, quiz); break;
-    case QuizKind::TypedAnswer: loadTypedAnswer(fileName, quiz); break;
+    case QuizKind::MultipleChoice:
+      loadQuestionRecords(openMultipleChoiceFile(fileName), quiz, quiz.multipleChoice);
+      break;
+    case QuizKind::TypedAnswer:
+      loadQuestionRecords(openTypedAnswerFile(fileName), quiz, quiz.typedAnswer);
+      break;
   }
   return quiz;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
 #include "support/quiz_fixtures.h"
-#include "ui/list_table.h"
 
 namespace qp::test {
 namespace {
@@ -28,15 +28,8 @@ struct MultipleChoiceKind {
                          const std::string& info = "") {
     return multipleChoiceQuestion(q, "right", caption, info);
   }
-  static void open(const std::string& name) { openMultipleChoiceFile(name); }
-  static void close() { closeMultipleChoiceFile(); }
-  static int32_t count() { return multipleChoiceQuestionCount(); }
-  static void readHeader(QuizHeader& h) { readMultipleChoiceHeader(h); }
-  static uint8_t readIntro(QuizHeader& h) { return readMultipleChoiceIntro(h); }
-  static bool scan() { return scanMultipleChoiceReview(); }
-  static int reviewCount() { return multipleChoiceReviewCount(); }
-  static int reviewRecord(int k) { return multipleChoiceReviewRecord(k); }
-  static void read(int n, Record& r) { readMultipleChoiceRecord(n, r); }
+  using File = MultipleChoiceFile;
+  static File open(const std::string& name) { return openMultipleChoiceFile(name); }
 };
 
 struct TypedAnswerKind {
@@ -51,22 +44,14 @@ struct TypedAnswerKind {
                          const std::string& info = "") {
     return typedAnswerQuestion(q, "answer", {"ANSWER"}, caption, info);
   }
-  static void open(const std::string& name) { openTypedAnswerFile(name); }
-  static void close() { closeTypedAnswerFile(); }
-  static int32_t count() { return typedAnswerQuestionCount(); }
-  static void readHeader(QuizHeader& h) { readTypedAnswerHeader(h); }
-  static uint8_t readIntro(QuizHeader& h) { return readTypedAnswerIntro(h); }
-  static bool scan() { return scanTypedAnswerReview(); }
-  static int reviewCount() { return typedAnswerReviewCount(); }
-  static int reviewRecord(int k) { return typedAnswerReviewRecord(k); }
-  static void read(int n, Record& r) { readTypedAnswerRecord(n, r); }
+  using File = TypedAnswerFile;
+  static File open(const std::string& name) { return openTypedAnswerFile(name); }
 };
 
 template <typename Kind>
-class ChoiceFileTest : public ::testing::Test {
+class QuestionRecordFileTest : public ::testing::Test {
  protected:
   using Fixture = typename Kind::Fixture;
-  ~ChoiceFileTest() override { Kind::close(); }
 
   static Fixture labelledQuiz(int questions) {
     Fixture quiz;
@@ -79,17 +64,17 @@ class ChoiceFileTest : public ::testing::Test {
   }
   void openBytes(const std::vector<uint8_t>& bytes) {
     writeBytes(dir.path("QUIZ"), bytes);
-    Kind::open(dir.path("QUIZ"));
+    file = Kind::open(dir.path("QUIZ"));
   }
   QuizHeader readBoth(const std::vector<uint8_t>& bytes, uint8_t* reviewAllowed = nullptr) {
     openBytes(bytes);
-    QuizHeader header;
-    Kind::readHeader(header);
-    uint8_t flag = Kind::readIntro(header);
+    QuizHeader header = file->readHeader();
+    uint8_t flag = file->readIntro(header);
     if (reviewAllowed) *reviewAllowed = flag;
     return header;
   }
   TempDir dir;
+  std::optional<typename Kind::File> file;
 };
 
 using Kinds = ::testing::Types<MultipleChoiceKind, TypedAnswerKind>;
@@ -100,16 +85,17 @@ class KindNames {
     return std::is_same_v<T, MultipleChoiceKind> ? "MultipleChoice" : "TypedAnswer";
   }
 };
-TYPED_TEST_SUITE(ChoiceFileTest, Kinds, KindNames);
+TYPED_TEST_SUITE(QuestionRecordFileTest, Kinds, KindNames);
 
-TYPED_TEST(ChoiceFileTest, TwoRecordsHoldNoQuestionAndListNothing) {
+TYPED_TEST(QuestionRecordFileTest, TwoRecordsHoldNoQuestionAndListNothing) {
   this->readBoth(TypeParam::bytes(this->labelledQuiz(0)));
-  EXPECT_EQ(TypeParam::count(), 0);
-  EXPECT_FALSE(TypeParam::scan());
-  EXPECT_EQ(TypeParam::reviewCount(), 0);
+  EXPECT_EQ(this->file->questionCount(), 0);
+  ReviewScan scan = this->file->scanReview();
+  EXPECT_FALSE(scan.anyListed());
+  EXPECT_EQ(scan.count(), 0);
 }
 
-TYPED_TEST(ChoiceFileTest, HeaderLinesComeFromTheirSlots) {
+TYPED_TEST(QuestionRecordFileTest, HeaderLinesComeFromTheirSlots) {
   auto quiz = this->labelledQuiz(1);
   quiz.filler = 'X';  // also fills every header slot the player does not read
   quiz.reserved = 0xFF;
@@ -118,10 +104,10 @@ TYPED_TEST(ChoiceFileTest, HeaderLinesComeFromTheirSlots) {
   EXPECT_EQ(header.author, "Ann Lee");
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(header.resultLines[k - 1], "result " + std::to_string(k));
   for (int k = 1; k <= 11; ++k) EXPECT_EQ(header.introLines[k - 1], "intro " + std::to_string(k));
-  EXPECT_EQ(TypeParam::count(), 1);
+  EXPECT_EQ(this->file->questionCount(), 1);
 }
 
-TYPED_TEST(ChoiceFileTest, LongTextsAreCutToTheirFields) {
+TYPED_TEST(QuestionRecordFileTest, LongTextsAreCutToTheirFields) {
   auto quiz = this->labelledQuiz(1);
   quiz.header.title = std::string(55, 'T');
   quiz.header.author = std::string(TypeParam::authorSlot, 'A');
@@ -140,7 +126,7 @@ TYPED_TEST(ChoiceFileTest, LongTextsAreCutToTheirFields) {
   EXPECT_EQ(header.introLines[10], std::string(50, 'j'));
 }
 
-TYPED_TEST(ChoiceFileTest, TheLastByteOfRecordOneIsTheReviewFlag) {
+TYPED_TEST(QuestionRecordFileTest, TheLastByteOfRecordOneIsTheReviewFlag) {
   for (uint8_t flag : {0x00, 0x01, 0x02, 0x80, 0xFF}) {
     SCOPED_TRACE(int{flag});
     auto quiz = this->labelledQuiz(1);
@@ -151,7 +137,7 @@ TYPED_TEST(ChoiceFileTest, TheLastByteOfRecordOneIsTheReviewFlag) {
   }
 }
 
-TYPED_TEST(ChoiceFileTest, ReviewListsQuestionsWithACaptionAndInformation) {
+TYPED_TEST(QuestionRecordFileTest, ReviewListsQuestionsWithACaptionAndInformation) {
   auto quiz = this->labelledQuiz(0);
   quiz.questions.push_back(TypeParam::question("record 2", "", "information"));
   quiz.questions.push_back(TypeParam::question("record 3", "Second", "information"));
@@ -167,55 +153,54 @@ TYPED_TEST(ChoiceFileTest, ReviewListsQuestionsWithACaptionAndInformation) {
   quiz.questions.push_back(tab);
   this->readBoth(TypeParam::bytes(quiz));
 
-  EXPECT_TRUE(TypeParam::scan());
-  ASSERT_EQ(TypeParam::reviewCount(), 3);
-  const char* captions[] = {"Second", "Last line", "Tab"};
+  ReviewScan scan = this->file->scanReview();
+  EXPECT_TRUE(scan.anyListed());
+  EXPECT_EQ(scan.entries, (std::vector<std::string>{"Second", "Last line", "Tab"}));
+  ASSERT_EQ(scan.count(), 3);
   const int records[] = {3, 6, 7};
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(listTable[static_cast<size_t>(k)].text, captions[k - 1]);
-    EXPECT_EQ(TypeParam::reviewRecord(k), records[k - 1]);
-  }
-  EXPECT_EQ(TypeParam::reviewRecord(0), 0);
-  EXPECT_EQ(TypeParam::reviewRecord(4), 0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(scan.reviewRecord(k), records[k - 1]);
+  EXPECT_EQ(scan.reviewRecord(0), 0);
+  EXPECT_EQ(scan.reviewRecord(4), 0);
 
   // The first entry shows the record it names, not question 1.
-  typename TypeParam::Record record;
-  TypeParam::read(TypeParam::reviewRecord(1), record);
-  EXPECT_EQ(record.questionLines[0], "record 3");
+  EXPECT_EQ(this->file->readRecord(scan.reviewRecord(1)).questionLines[0], "record 3");
+  EXPECT_EQ(this->file->readQuestion(1).questionLines[0], "record 2");
 }
 
-TYPED_TEST(ChoiceFileTest, AScanStartsItsTablesAfresh) {
+TYPED_TEST(QuestionRecordFileTest, AScanStartsItsTablesAfresh) {
   auto listed = this->labelledQuiz(0);
   listed.questions.push_back(TypeParam::question("q1", "Listed", "information"));
   this->readBoth(TypeParam::bytes(listed));
-  ASSERT_TRUE(TypeParam::scan());
+  ASSERT_TRUE(this->file->scanReview().anyListed());
 
   this->readBoth(TypeParam::bytes(this->labelledQuiz(3)));
-  EXPECT_FALSE(TypeParam::scan());
-  EXPECT_EQ(TypeParam::reviewCount(), 0);
-  EXPECT_EQ(TypeParam::reviewRecord(1), 0);
+  ReviewScan scan = this->file->scanReview();
+  EXPECT_FALSE(scan.anyListed());
+  EXPECT_EQ(scan.count(), 0);
+  EXPECT_EQ(scan.reviewRecord(1), 0);
 }
 
-TYPED_TEST(ChoiceFileTest, TheReviewListStopsAtAHundredEntries) {
+TYPED_TEST(QuestionRecordFileTest, TheReviewListStopsAtAHundredEntries) {
   auto quiz = this->labelledQuiz(0);
   for (int n = 1; n <= 105; ++n)
     quiz.questions.push_back(TypeParam::question("q", "caption " + std::to_string(n), "info"));
   this->readBoth(TypeParam::bytes(quiz));
-  EXPECT_TRUE(TypeParam::scan());
-  EXPECT_EQ(TypeParam::count(), 105);
-  EXPECT_EQ(TypeParam::reviewCount(), 100);
-  EXPECT_EQ(TypeParam::reviewRecord(100), 101);
-  EXPECT_EQ(listTable[100].text, "caption 100");
-  EXPECT_EQ(TypeParam::reviewRecord(101), 0);
+  ReviewScan scan = this->file->scanReview();
+  EXPECT_TRUE(scan.anyListed());
+  EXPECT_EQ(this->file->questionCount(), 105);
+  ASSERT_EQ(scan.count(), 100);
+  EXPECT_EQ(scan.reviewRecord(100), 101);
+  EXPECT_EQ(scan.entries[99], "caption 100");
+  EXPECT_EQ(scan.reviewRecord(101), 0);
 }
 
-TYPED_TEST(ChoiceFileTest, APartialLastRecordIsNotCountedButStopsTheScan) {
+TYPED_TEST(QuestionRecordFileTest, APartialLastRecordIsNotCountedButStopsTheScan) {
   auto quiz = this->labelledQuiz(2);
   quiz.trailing.assign(TypeParam::recordSize - 1, 'x');
   this->readBoth(TypeParam::bytes(quiz));
-  EXPECT_EQ(TypeParam::count(), 2);
+  EXPECT_EQ(this->file->questionCount(), 2);
   try {
-    TypeParam::scan();
+    this->file->scanReview();
     FAIL() << "the partial record was read as whole";
   } catch (const IoErrorStop& stop) {
     EXPECT_EQ(stop.code(), kErrDiskRead);
@@ -224,25 +209,24 @@ TYPED_TEST(ChoiceFileTest, APartialLastRecordIsNotCountedButStopsTheScan) {
   }
 }
 
-TYPED_TEST(ChoiceFileTest, AFileOfFewerThanTwoRecordsStopsInTheHeaderReads) {
+TYPED_TEST(QuestionRecordFileTest, AFileOfFewerThanTwoRecordsStopsInTheHeaderReads) {
   std::vector<uint8_t> whole = TypeParam::bytes(this->labelledQuiz(0));
-  QuizHeader header;
 
   this->openBytes({});
-  EXPECT_EQ(TypeParam::count(), -2);
-  EXPECT_EQ(stopCode([&] { TypeParam::readHeader(header); }), kErrDiskRead);
+  EXPECT_EQ(this->file->questionCount(), -2);
+  EXPECT_EQ(stopCode([&] { this->file->readHeader(); }), kErrDiskRead);
 
   this->openBytes({whole.begin(), whole.begin() + static_cast<long>(TypeParam::recordSize) + 10});
-  EXPECT_EQ(TypeParam::count(), -1);
-  TypeParam::readHeader(header);
+  EXPECT_EQ(this->file->questionCount(), -1);
+  QuizHeader header = this->file->readHeader();
   EXPECT_EQ(header.title, "Planets");
-  EXPECT_EQ(stopCode([&] { TypeParam::readIntro(header); }), kErrDiskRead);
+  EXPECT_EQ(stopCode([&] { this->file->readIntro(header); }), kErrDiskRead);
 }
 
-TYPED_TEST(ChoiceFileTest, ARecordPastTheEndStopsWithAReadError) {
+TYPED_TEST(QuestionRecordFileTest, ARecordPastTheEndStopsWithAReadError) {
   this->readBoth(TypeParam::bytes(this->labelledQuiz(2)));
-  typename TypeParam::Record record;
-  EXPECT_EQ(stopCode([&] { TypeParam::read(4, record); }), kErrDiskRead);
+  EXPECT_EQ(stopCode([&] { this->file->readRecord(4); }), kErrDiskRead);
+  EXPECT_EQ(stopCode([&] { this->file->readQuestion(3); }), kErrDiskRead);
 }
 
 TEST(MultipleChoiceFile, RecordsDecodeEveryField) {
@@ -262,10 +246,9 @@ TEST(MultipleChoiceFile, RecordsDecodeEveryField) {
   quiz.reserved = 0xA5;
   quiz.filler = '#';
   writeBytes(dir.path("Q.MLT"), multipleChoiceFileBytes(quiz));
-  openMultipleChoiceFile(dir.path("Q.MLT"));
+  MultipleChoiceFile file = openMultipleChoiceFile(dir.path("Q.MLT"));
   for (int n : {2, 1}) {
-    MultipleChoiceRecord r;
-    readMultipleChoiceRecord(n + 1, r);
+    MultipleChoiceRecord r = file.readQuestion(n);
     const MultipleChoiceRecord& want = quiz.questions[static_cast<size_t>(n - 1)];
     EXPECT_EQ(r.questionLines, want.questionLines);
     EXPECT_EQ(r.rightAnswer, want.rightAnswer);
@@ -273,7 +256,6 @@ TEST(MultipleChoiceFile, RecordsDecodeEveryField) {
     EXPECT_EQ(r.reviewCaption, want.reviewCaption);
     EXPECT_EQ(r.infoLines, want.infoLines);
   }
-  closeMultipleChoiceFile();
 }
 
 TEST(TypedAnswerFile, RecordsDecodeEveryField) {
@@ -294,10 +276,9 @@ TEST(TypedAnswerFile, RecordsDecodeEveryField) {
   quiz.reserved = 0xA5;
   quiz.filler = '#';
   writeBytes(dir.path("Q.TST"), typedAnswerFileBytes(quiz));
-  openTypedAnswerFile(dir.path("Q.TST"));
+  TypedAnswerFile file = openTypedAnswerFile(dir.path("Q.TST"));
   for (int n : {2, 1}) {
-    TypedAnswerRecord r;
-    readTypedAnswerRecord(n + 1, r);
+    TypedAnswerRecord r = file.readQuestion(n);
     const TypedAnswerRecord& want = quiz.questions[static_cast<size_t>(n - 1)];
     EXPECT_EQ(r.questionLines, want.questionLines);
     EXPECT_EQ(r.answerText, want.answerText);
@@ -305,7 +286,6 @@ TEST(TypedAnswerFile, RecordsDecodeEveryField) {
     EXPECT_EQ(r.reviewCaption, want.reviewCaption);
     EXPECT_EQ(r.infoLines, want.infoLines);
   }
-  closeTypedAnswerFile();
 }
 
 TEST(ChoiceFiles, HasInformationWhenAnyInfoLineIsNotBlank) {
@@ -328,7 +308,7 @@ TEST(ChoiceFiles, HasInformationWhenAnyInfoLineIsNotBlank) {
   }
 }
 
-TEST(ChoiceFiles, TheTwoKindsKeepTheirOwnFilesAndReviewTables) {
+TEST(ChoiceFiles, TheTwoKindsKeepTheirOwnFilesAndReviewScans) {
   TempDir dir;
   MultipleChoiceFixture mlt;
   for (int n = 0; n < 2; ++n) mlt.questions.push_back(multipleChoiceQuestion("m", "r"));
@@ -338,18 +318,19 @@ TEST(ChoiceFiles, TheTwoKindsKeepTheirOwnFilesAndReviewTables) {
   tst.questions.push_back(typedAnswerQuestion("t", "a", {"A"}, "Typed 2", "info"));
   writeBytes(dir.path("Q.MLT"), multipleChoiceFileBytes(mlt));
   writeBytes(dir.path("Q.TST"), typedAnswerFileBytes(tst));
-  openMultipleChoiceFile(dir.path("Q.MLT"));
-  openTypedAnswerFile(dir.path("Q.TST"));
-  ASSERT_TRUE(scanMultipleChoiceReview());
-  ASSERT_TRUE(scanTypedAnswerReview());
-  EXPECT_EQ(multipleChoiceQuestionCount(), 3);
-  EXPECT_EQ(typedAnswerQuestionCount(), 2);
-  EXPECT_EQ(multipleChoiceReviewCount(), 1);
-  EXPECT_EQ(multipleChoiceReviewRecord(1), 4);
-  EXPECT_EQ(typedAnswerReviewCount(), 2);
-  EXPECT_EQ(typedAnswerReviewRecord(1), 2);
-  closeMultipleChoiceFile();
-  closeTypedAnswerFile();
+  MultipleChoiceFile choices = openMultipleChoiceFile(dir.path("Q.MLT"));
+  TypedAnswerFile test = openTypedAnswerFile(dir.path("Q.TST"));
+  ReviewScan choiceScan = choices.scanReview();
+  ReviewScan testScan = test.scanReview();
+  EXPECT_EQ(choices.questionCount(), 3);
+  EXPECT_EQ(test.questionCount(), 2);
+  ASSERT_EQ(choiceScan.count(), 1);
+  EXPECT_EQ(choiceScan.reviewRecord(1), 4);
+  ASSERT_EQ(testScan.count(), 2);
+  EXPECT_EQ(testScan.reviewRecord(1), 2);
+  // Reads of one file leave the other where it was.
+  EXPECT_EQ(choices.readQuestion(3).reviewCaption, "Choice");
+  EXPECT_EQ(test.readQuestion(2).reviewCaption, "Typed 2");
 }
 
 TEST(QuizFiles, AnOpenThatFailsStopsWithTheSystemsNumber) {
