@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cstring>
@@ -222,19 +223,36 @@ int64_t RecordFile::position() const { return pos_ / recordSize_; }
 bool RecordFile::atEnd() const { return pos_ >= sizeBytes(); }
 
 int RecordFile::read(uint8_t* record) {
+  int64_t whole = 0;
+  return readRecords(record, 1, whole);
+}
+
+int RecordFile::readRecords(uint8_t* records, int64_t count, int64_t& wholeRead) {
+  wholeRead = 0;
   if (fd_ < 0) return kErrAccessDenied;
-  ssize_t total = 0;
-  while (total < recordSize_) {
-    ssize_t n = ::pread(fd_, record + total, static_cast<size_t>(recordSize_ - total), pos_ + total);
+  const int64_t want = count * recordSize_;
+  int64_t total = 0;
+  while (total < want) {
+    ssize_t n = ::pread(fd_, records + total, static_cast<size_t>(want - total), pos_ + total);
     if (n < 0) {
       if (errno == EINTR) continue;
+      wholeRead = total / recordSize_;
+      pos_ += total;
       return kErrDiskRead;
     }
     if (n == 0) break;
     total += n;
   }
   pos_ += total;
-  return total == recordSize_ ? 0 : kErrDiskRead;
+  wholeRead = total / recordSize_;
+  return total == want ? 0 : kErrDiskRead;
+}
+
+int64_t RecordFile::nextDataRecord(int64_t record) const {
+  if (fd_ < 0 || record < 0) return record;
+  off_t data = lseek(fd_, static_cast<off_t>(record * recordSize_), SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? std::max(record, recordCount()) : record;
+  return std::max(record, static_cast<int64_t>(data) / recordSize_);
 }
 
 int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {

@@ -54,6 +54,14 @@ class RecordFile {
   int64_t position() const;         // current record
   bool atEnd() const;               // the byte position has reached the end of the file
   int read(uint8_t* record);        // one record; 100 when fewer bytes came
+  // count records into records in as few reads of the system as it allows; 100 when
+  // the file ended first. wholeRead tells how many came whole; the position has moved
+  // by the bytes read, as with read.
+  int readRecords(uint8_t* records, int64_t count, int64_t& wholeRead);
+  // The first record at or after `record` that may hold anything but zeros: the records
+  // before it lie in a hole of a sparse file. `record` itself when the system cannot
+  // tell; the record count when only holes follow.
+  int64_t nextDataRecord(int64_t record) const;
 
  private:
   int fd_ = -1;
