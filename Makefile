@@ -10,6 +10,10 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test build deps clean bench
 
+# cmake --build runs make again below this one; without this every level of it
+# announces "Entering directory" and "Leaving directory".
+MAKEFLAGS += --no-print-directory
+
 run: build
 	mkdir -p $(BUILD)/examples && cd $(BUILD)/examples && ../quizplayer
 
