@@ -7,8 +7,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PKGS   := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev \
               libvterm-dev libtomlplusplus-dev
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: run test build deps clean bench
+.PHONY: run test build deps clean bench install install-strip
 
 # cmake --build runs make again below this one; without this every level of it
 # announces "Entering directory" and "Leaving directory".
@@ -28,6 +30,14 @@ test: build
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The programs, their manual pages and the examples under $(DESTDIR)$(PREFIX);
+# install-strip also strips the programs (the player's self-check survives that).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Installs only what is missing: as root directly, otherwise through sudo;
 # when neither works, prints the exact command and stops.
