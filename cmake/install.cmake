@@ -6,8 +6,14 @@ install(TARGETS quizplayer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET quizmake)
   install(TARGETS quizmake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/man/quizplayer.1 ${CMAKE_SOURCE_DIR}/man/quizmake.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages carry the project's version.
+set(QP_MAN_PAGES)
+foreach(page quizplayer.1 quizmake.1)
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  list(APPEND QP_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page})
+endforeach()
+install(FILES ${QP_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/quiz-source.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(TARGET examples)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
@@ -24,6 +30,10 @@ install(CODE "
     message(FATAL_ERROR \"\${qp_player} does not pass its own integrity check\")
   endif()
 ")
+
+# The manual pages must format without a single warning.
+add_test(NAME ManPages.FormatWithoutWarnings
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/man_lint.sh ${QP_MAN_PAGES})
 
 # The install test: installs into a temporary folder, stripping, and plays from there.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/install ${CMAKE_BINARY_DIR}/tests/install)

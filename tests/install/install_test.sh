@@ -21,7 +21,8 @@ root=$dest/usr
 grep -q "Installing: $root/bin/quizplayer" "$dest/install.log" || fail "DESTDIR was not honoured"
 
 docs=$root/share/doc/quizplayer/examples
-for f in bin/quizplayer bin/quizmake share/man/man1/quizplayer.1 share/man/man1/quizmake.1; do
+for f in bin/quizplayer bin/quizmake share/man/man1/quizplayer.1 share/man/man1/quizmake.1 \
+  share/doc/quizplayer/quiz-source.md; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
 for f in "$root/bin/quizplayer" "$root/bin/quizmake"; do
