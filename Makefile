@@ -10,7 +10,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: run test build deps clean bench install install-strip
+.PHONY: run test build deps clean bench install install-strip screenshots
 
 # cmake --build runs make again below this one; without this every level of it
 # announces "Entering directory" and "Leaving directory".
@@ -52,6 +52,11 @@ deps:
 	    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else echo "Please run: sudo apt-get install$$missing"; exit 1; fi; \
 	fi
+
+# The README's pictures: the real player in a pseudo-terminal, its screens drawn as SVG
+# into docs/screenshots.
+screenshots: build
+	tools/screenshots/make_screenshots.sh $(BUILD)
 
 bench: deps
 	bench/run.sh
