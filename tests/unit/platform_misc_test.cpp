@@ -41,9 +41,16 @@ class ScratchDir : public ::testing::Test {
     std::ofstream out(at(name), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::vector<uint8_t> readBytes(const std::string& name) {
-    std::ifstream in(at(name), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> readBytes(const std::string& name) { return readWhole(at(name)); }
+  // In one read: the checksum's fixtures are whole programs, tens of megabytes under the
+  // sanitizers, too large to read a character at a time.
+  static std::vector<uint8_t> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
   }
   std::string dir;
 };
@@ -64,14 +71,11 @@ class Checksum : public ScratchDir {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
-    program = readSelf();
+    program = readWhole(fs::read_symlink("/proc/self/exe").string());
     ASSERT_GE(program.size(), sizeof(Elf64_Ehdr));
     if (program[EI_CLASS] != ELFCLASS64) GTEST_SKIP() << "the offsets below are read as a 64-bit program";
   }
-  static std::vector<uint8_t> readSelf() {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+
   Elf64_Ehdr header() const {
     Elf64_Ehdr eh;
     std::memcpy(&eh, program.data(), sizeof eh);
@@ -117,8 +121,9 @@ TEST_F(Checksum, StampOnlyWritesTheSlotAndDetectsDamageToWhatRuns) {
   ASSERT_EQ(stamped.size(), program.size());
   size_t slot = slotOffset(stamped);
   EXPECT_EQ(std::string(stamped.begin() + slot, stamped.begin() + slot + 4), "QPCK");
-  for (size_t i = slot + kChecksumSlotSize; i < program.size(); ++i)
-    ASSERT_EQ(stamped[i], program[i]) << "byte " << i << " changed by the stamp";
+  auto changed = std::mismatch(stamped.begin() + static_cast<long>(slot + kChecksumSlotSize), stamped.end(),
+                               program.begin() + static_cast<long>(slot + kChecksumSlotSize));
+  EXPECT_EQ(changed.first, stamped.end()) << "byte " << changed.first - stamped.begin() << " changed by the stamp";
   EXPECT_TRUE(fileChecksumValid(at("player")));
 
   // Stamping again finds the same value.
