@@ -51,8 +51,8 @@ std::string helpText() {
          "  Enter                          choose\n"
          "  Esc                            leave, back to the menu before\n"
          "  first letter of an item        choose it in a bottom-line menu\n"
-         "  mouse                          move to move the highlight; the left button\n"
-         "                                 chooses, the right one leaves\n"
+         "  the mouse                      moves the highlight; the left button chooses,\n"
+         "                                 the right one leaves\n"
          "  Ctrl-C, Ctrl-Z                 end the player, suspend it\n"
          "\n"
          "The manual: man quizplayer\n";

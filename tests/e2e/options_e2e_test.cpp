@@ -32,8 +32,11 @@ std::string slurp(const fs::path& p) {
 
 // Runs the player in its own session, so it has no controlling terminal, with standard
 // input from /dev/null and its output in files: as in a script or a pipe.
-PlainRun runWithoutTerminal(const std::vector<std::string>& args, const fs::path& dir) {
-  fs::path outPath = dir / "out.txt", errPath = dir / "err.txt";
+// Standard output goes to `outPath` when one is given.
+PlainRun runWithoutTerminal(const std::vector<std::string>& args, const fs::path& dir, fs::path outPath = {}) {
+  bool ownOut = outPath.empty();
+  if (ownOut) outPath = dir / "out.txt";
+  fs::path errPath = dir / "err.txt";
   std::vector<std::string> store{QP_PLAYER};
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -45,7 +48,7 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& args, const fs::path
   if (pid == 0) {
     setsid();
     int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | (ownOut ? O_TRUNC : 0), 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(in, 0);
@@ -57,7 +60,7 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& args, const fs::path
   PlainRun run;
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid) run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = slurp(outPath);
+  if (ownOut) run.out = slurp(outPath);
   run.err = slurp(errPath);
   return run;
 }
@@ -86,7 +89,7 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage: quizplayer [FILE]\n", 0), 0u) << r.out;
-    for (const char* part : {"  -h, --help ", "  -V, --version ", "./-name", "Keys:", "Esc", "mouse "})
+    for (const char* part : {"  -h, --help ", "  -V, --version ", "./-name", "Keys:", "Esc", "the mouse "})
       EXPECT_NE(r.out.find(part), std::string::npos) << part << " missing from\n" << r.out;
     EXPECT_TRUE(r.out.ends_with("The manual: man quizplayer\n")) << r.out;
     EXPECT_EQ(r.out.find('\033'), std::string::npos) << "terminal control in the help";
@@ -104,6 +107,12 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, version);
     EXPECT_EQ(r.err, "");
+  }
+  // An answer that cannot be written is a failure, not a success.
+  if (fs::exists("/dev/full")) {
+    PlainRun full = runWithoutTerminal({"--version"}, dir, "/dev/full");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "quizplayer: cannot write to standard output\n");
   }
   // The same start without an option does need the terminal, so the options above were
   // indeed answered without one.
