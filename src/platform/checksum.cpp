@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -115,19 +116,25 @@ bool readLayout(const ReadAt& read, Layout& out) {
   return false;
 }
 
-// The CRC of the loaded bytes; false when they cannot all be read.
+// The CRC of the loaded bytes; false when they cannot all be read. Read a piece at a
+// time, so that a damaged size in a header costs a failed read, not the memory.
 bool loadedCrc(const ReadAt& read, const Layout& layout, uint32_t& crc) {
+  constexpr uint64_t kPiece = 65536;
   crc = crc32(layout.header.data(), layout.header.size());
   const uint64_t headerEnd = layout.header.size();
-  std::vector<uint8_t> buffer;
+  std::vector<uint8_t> buffer(kPiece);
   for (auto [offset, size] : layout.segments) {
-    buffer.resize(size);
-    if (!read(offset, size, buffer.data())) return false;
-    for (uint64_t i = 0; i < kChecksumSlotSize; ++i)
-      if (layout.slot + i >= offset && layout.slot + i < offset + size) buffer[layout.slot + i - offset] = 0;
-    // The header is counted once, in its masked form, wherever a segment holds it.
-    uint64_t skip = offset < headerEnd ? std::min<uint64_t>(headerEnd - offset, size) : 0;
-    crc = crc32(buffer.data() + skip, size - skip, crc);
+    if (size > UINT64_MAX - offset) return false;
+    for (uint64_t at = offset, end = offset + size; at < end;) {
+      size_t n = static_cast<size_t>(std::min(kPiece, end - at));
+      if (!read(at, n, buffer.data())) return false;
+      for (uint64_t i = layout.slot; i < layout.slot + kChecksumSlotSize; ++i)
+        if (i >= at && i < at + n) buffer[i - at] = 0;
+      // The header is counted once, in its masked form, wherever a segment holds it.
+      size_t skip = at < headerEnd ? static_cast<size_t>(std::min<uint64_t>(headerEnd - at, n)) : 0;
+      crc = crc32(buffer.data() + skip, n - skip, crc);
+      at += n;
+    }
   }
   return true;
 }

@@ -152,6 +152,23 @@ TEST_F(Checksum, StampOnlyWritesTheSlotAndDetectsDamageToWhatRuns) {
     writeBytes("player", damaged);
     EXPECT_EQ(fileChecksumValid(at("player")), d.stillValid) << "byte " << d.offset;
   }
+  // A segment said to be larger than any file: a failed check, not an attempt to read
+  // (or hold) that much.
+  {
+    std::vector<uint8_t> damaged = stamped;
+    Elf64_Ehdr eh = header();
+    for (int i = 0; i < eh.e_phnum; ++i) {
+      uint8_t* ph = damaged.data() + eh.e_phoff + i * sizeof(Elf64_Phdr);
+      Elf64_Phdr p;
+      std::memcpy(&p, ph, sizeof p);
+      if (p.p_type != PT_LOAD) continue;
+      p.p_filesz = uint64_t{1} << 62;
+      std::memcpy(ph, &p, sizeof p);
+      break;
+    }
+    writeBytes("player", damaged);
+    EXPECT_FALSE(fileChecksumValid(at("player")));
+  }
   // Cut short: the segments are not all there.
   writeBytes("player", std::vector<uint8_t>(stamped.begin(), stamped.begin() + stamped.size() / 2));
   EXPECT_FALSE(fileChecksumValid(at("player")));
