@@ -101,25 +101,37 @@ std::function<bool(PtyPlayer&, const Config&)> pairQuestions(int n, int pairs, b
   };
 }
 
-// The shots of the README. A new one: the keys from the start to its screen and a text
-// that shows the screen is there.
-std::vector<Shot> allShots() {
-  const Step toMatchingPage[] = {
-      {" QUIZ  and TEST MENU ", "1"},                                  // Quizzes
-      {"═══Files═══", keys::Enter},                                   // the first file
-      {"Press <ENTER> to Play.", keys::Enter},                         // Play
-      {"Enter Total :", "8\r"},                                       // eight questions
-      {"Press any key or Mouse Right Button to continue", " "},       // past the intro
+// The keys from the main menu to the first screen of a play of the first file of a kind:
+// the kind's digit in the menu (1 quizzes, 2 tests, 3 multiple choice) and the count to
+// answer "Enter Total :" with.
+std::vector<Step> toFirstQuestion(const std::string& digit, const std::string& count) {
+  return {
+      {" QUIZ  and TEST MENU ", digit},
+      {"═══Files═══", keys::Enter},                                 // the first file
+      {"Press <ENTER> to Play.", keys::Enter},                       // Play
+      {"Enter Total :", count + "\r"},
+      {"Press any key or Mouse Right Button to continue", " "},     // past the intro
   };
-  std::vector<Step> matchingPage(std::begin(toMatchingPage), std::end(toMatchingPage));
-  std::vector<Step> results = matchingPage;
-  matchingPage.push_back({"Use Arrow keys or Mouse to move.", "", pairQuestions(8, 3, true)});
-  results.push_back({"Use Arrow keys or Mouse to move.", "", pairQuestions(8, 8, false)});
-  results.push_back({"Press <ENTER> to Continue.", keys::Enter});
+}
+
+template <typename... More>
+std::vector<Step> then(std::vector<Step> steps, More... more) {
+  (steps.push_back(more), ...);
+  return steps;
+}
+
+// The shots of the README: a file name, the player's arguments, the steps to its screen
+// and a text that shows the screen is there.
+std::vector<Shot> allShots() {
+  const std::string matchingHelp = "Use Arrow keys or Mouse to move.";
   return {
       {"main-menu.svg", {}, {}, " QUIZ  and TEST MENU "},
-      {"matching-page.svg", {}, matchingPage, "Use Arrow keys or Mouse to move."},
-      {"results.svg", {}, results, "Press any key or Mouse Right Button to continue"},
+      {"matching-page.svg", {},
+       then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 3, true)}), matchingHelp},
+      {"results.svg", {},
+       then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 8, false)},
+            Step{"Press <ENTER> to Continue.", keys::Enter}),
+       "Press any key or Mouse Right Button to continue"},
   };
 }
 
