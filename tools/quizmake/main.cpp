@@ -21,6 +21,9 @@
 #include "quiz_check.h"
 #include "quiz_encoder.h"
 #include "quiz_loader.h"
+#include "quizfiles/matching_file.h"
+#include "quizfiles/multiple_choice_file.h"
+#include "quizfiles/typed_answer_file.h"
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
@@ -185,8 +188,17 @@ QuizKind quizFileKind(const std::string& file) {
   return *kind;
 }
 
+int recordSize(QuizKind kind) {
+  switch (kind) {
+    case QuizKind::Matching: return MatchingLayout::recordSize;
+    case QuizKind::MultipleChoice: return MultipleChoiceLayout::recordSize;
+    case QuizKind::TypedAnswer: return TypedAnswerLayout::recordSize;
+  }
+  return 1;
+}
+
 // Why the dump will not build the file again byte for byte, if it will not.
-std::optional<std::string> whyDumpDiffers(const std::string& file, const std::string& dump) {
+std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
   SourceResult again = loadQuizSource(dump, "the dump");
   if (!again.quiz) return "its dump does not build: " + again.refusals.front();
   std::string original = readInput(resolveName(file), "quiz file");
@@ -195,18 +207,27 @@ std::optional<std::string> whyDumpDiffers(const std::string& file, const std::st
   if (built == original) return std::nullopt;
   size_t at = 0;
   while (at < built.size() && at < original.size() && built[at] == original[at]) ++at;
-  if (at == built.size() || at == original.size())
-    return "its dump builds a file of " + std::to_string(built.size()) + " bytes, not " +
-           std::to_string(original.size()) + ": a part of a record at the end is not kept";
-  return "its dump builds a file that plays the same but differs from byte " + std::to_string(at) +
-         " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
+  if (at < built.size() && at < original.size())
+    return "its dump builds a file that plays the same but differs from byte " + std::to_string(at) +
+           " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
+  if (original.size() < built.size()) return "its dump builds a longer file";  // a reader fault
+  size_t extra = original.size() - built.size();
+  size_t records = extra / static_cast<size_t>(recordSize(kind));
+  size_t part = extra % static_cast<size_t>(recordSize(kind));
+  std::string why = "its dump leaves out";
+  if (records > 0)
+    why += " the " + std::to_string(records) + " record(s) after those the player reads (a " +
+           kindName(kind) + " quiz plays at most " + std::to_string(maxQuestions(kind)) + " questions)";
+  if (part > 0) why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
+                       " byte(s) of a part of a record at the end";
+  return why;
 }
 
 int dump(const std::string& file, const std::string& output) {
   QuizKind kind = quizFileKind(file);
   QuizSource quiz = loadQuizFile(file, kind);
   std::string text = printQuizSource(quiz, file);
-  if (auto why = whyDumpDiffers(file, text)) std::cerr << "quizmake: warning: " << file << ": " << *why << "\n";
+  if (auto why = whyDumpDiffers(file, kind, text)) std::cerr << "quizmake: warning: " << file << ": " << *why << "\n";
   writeSource(text, file, output);
   return 0;
 }

@@ -21,7 +21,8 @@ namespace {
 char tempPath[PATH_MAX];
 volatile sig_atomic_t armed = 0;
 
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGXFSZ ends a write past the file size limit.
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
 void removeTempAndEnd(int sig) {
   if (armed) ::unlink(tempPath);
