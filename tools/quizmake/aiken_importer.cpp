@@ -90,8 +90,11 @@ SourceResult importAiken(std::string_view text, const std::string& fileName) {
     if (auto option = optionLine(l)) {
       char expected = static_cast<char>('A' + options.size());
       if (option->first != expected) {
-        refuse(line, "answer " + std::string(1, option->first) + " where " + std::string(1, expected) +
-                         " comes next");
+        std::string reason = "answer ";
+        reason += option->first;
+        reason += " where ";
+        reason += expected;
+        refuse(line, reason + " comes next");
         spoilt = true;
         continue;
       }
@@ -108,7 +111,9 @@ SourceResult importAiken(std::string_view text, const std::string& fileName) {
       options.clear();
       continue;
     }
-    current->text.text += " " + std::string(l);  // a question text over several lines
+    // A question text over several lines.
+    current->text.text += ' ';
+    current->text.text += l;
   }
   unfinished();
   return importedQuiz(questions, std::move(refusals), fileName);

@@ -226,7 +226,7 @@ class GiftReader {
     if (inside[0] == '#')
       return refused(line, "a numerical question ({#...}): the player cannot ask it");
 
-    // True or false: {T}, {TRUE}, {F}, {FALSE}, each with feedback #wrong#right if wanted.
+    // True or false: {T}, {TRUE}, {F}, {FALSE}.
     size_t hash = findUnescaped(s, "#", from, end);
     std::string word(trimmed(std::string_view(s).substr(from, (hash == std::string::npos ? end : hash) - from)));
     for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -235,12 +235,11 @@ class GiftReader {
       q.kind = ImportedKind::MultipleChoice;
       q.right = {isTrue ? "True" : "False", line};
       q.wrong = {{isTrue ? "False" : "True", line}};
-      if (hash != std::string::npos) {
-        // One feedback is the question's; of two, the second is the right answer's.
-        size_t second = findUnescaped(s, "#", hash + 1, end);
-        size_t fbFrom = second == std::string::npos ? hash + 1 : second + 1;
-        size_t fbEnd = second == std::string::npos ? end : findUnescaped(s, "#", second + 1, end);
-        q.feedback = textOf(b, fbFrom, fbEnd == std::string::npos ? end : fbEnd, html);
+      // {T#for a wrong choice#for the right one}: only the second is the right answer's.
+      size_t second = hash == std::string::npos ? hash : findUnescaped(s, "#", hash + 1, end);
+      if (second != std::string::npos) {
+        size_t fbEnd = findUnescaped(s, "#", second + 1, end);
+        q.feedback = textOf(b, second + 1, fbEnd == std::string::npos ? end : fbEnd, html);
       }
       return true;
     }

@@ -59,7 +59,9 @@ class Fitter {
       : fileName_(std::move(fileName)), refusals_(refusals) {}
 
   void refuse(int line, const std::string& reason) {
-    refusals_.push_back(fileName_ + (line > 0 ? ":" + std::to_string(line) : "") + ": " + reason);
+    std::string place = fileName_;
+    if (line > 0) (place += ':') += std::to_string(line);
+    refusals_.push_back(place + ": " + reason);
   }
 
   // The text in code page 437, or none (refused) when it has a character the player lacks.

@@ -101,7 +101,7 @@ struct Slot {
   int taken;
 };
 
-std::string numbered(const char* field, size_t n) { return field + (" " + std::to_string(n)); }
+std::string numbered(const char* field, size_t n) { return std::string(field) + " " + std::to_string(n); }
 
 // Slots that the player takes whole: only a length above the slot is cut.
 template <size_t N>
