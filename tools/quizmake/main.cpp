@@ -74,7 +74,10 @@ code page 437 and fit their fields (the numbers below).
   info     = ["...", ...]            up to 7 of 65
 
 Only questions with a caption and some information are listed for review.
-See docs/quiz-source.md for the whole format.
+
+Exit codes: 0 done; 1 refused (the reasons on standard error) or check found
+something; 2 a wrong command line.
+See docs/quiz-source.md for the whole format and for import and check.
 )";
 
 // A wrong command line: said in one line, exit code 2.
