@@ -95,6 +95,18 @@ TEST(QuizmakeCheck, AQuizFileWithTextsCutByTheirFields) {
             "the player shows the first 40\n");
 }
 
+// The player reads the first 100 questions of a longer matching file, so its loader does
+// too; the count comes from the file's size.
+TEST(QuizmakeCheck, AMatchingFileOfMoreThan100Questions) {
+  TempDir dir;
+  MatchingFixture quiz;
+  for (int i = 0; i < 150; ++i) quiz.questions.push_back({"q", "a", 0});
+  writeBytes(dir.path("LONG.QIZ"), matchingFileBytes(quiz));
+  QuizmakeRun run = runQuizmake({"check", "LONG.QIZ"}, dir.dir());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "LONG.QIZ: 150 questions: the player uses the first 100 only\n");
+}
+
 TEST(QuizmakeCheck, ARefusedSourceIsReportedAsBuildWould) {
   TempDir dir;
   writeText(dir.path("quiz.toml"), "kind = \"quiz\"\n");

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -91,9 +93,11 @@ std::string displayName(const std::string& name) {
   return isStandardStream(name) ? kStandardInputName : name;
 }
 
-// The whole of a regular file, or of standard input for "-". A folder, a pipe or a device
-// is refused before it is read: it may never end.
-std::string readInput(const std::string& path, const char* what) {
+// The whole of a regular file, or of standard input for "-", or its first maxBytes. A
+// folder, a pipe or a device is refused before it is read: it may never end. `size`
+// gets the file's whole size.
+std::string readInput(const std::string& path, const char* what,
+                      size_t maxBytes = std::numeric_limits<size_t>::max(), size_t* size = nullptr) {
   std::string text;
   if (isStandardStream(path)) {
     std::ostringstream in;
@@ -108,7 +112,8 @@ std::string readInput(const std::string& path, const char* what) {
     ::close(fd);
     throw QuizmakeError(path + ": cannot read the " + what + ": not a regular file");
   }
-  text.resize(static_cast<size_t>(st.st_size));
+  if (size) *size = static_cast<size_t>(st.st_size);
+  text.resize(std::min(static_cast<size_t>(st.st_size), maxBytes));
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::read(fd, text.data() + done, text.size() - done);
@@ -204,17 +209,19 @@ int recordSize(QuizKind kind) {
 std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
   SourceResult again = loadQuizSource(dump, "the dump");
   if (!again.quiz) return "its dump does not build: " + again.refusals.front();
-  std::string original = readInput(resolveName(file), "quiz file");
   std::vector<uint8_t> rebuilt = encodeQuizFile(*again.quiz);
   std::string_view built = asText(rebuilt);
-  if (built == original) return std::nullopt;
+  // What lies past the rebuilt length is only counted: a sparse file may be of any size.
+  size_t fileSize = 0;
+  std::string original = readInput(resolveName(file), "quiz file", built.size(), &fileSize);
+  if (built == original && fileSize == built.size()) return std::nullopt;
   size_t at = 0;
   while (at < built.size() && at < original.size() && built[at] == original[at]) ++at;
   if (at < built.size() && at < original.size())
     return "its dump builds a file that plays the same but differs from byte " + std::to_string(at) +
            " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
-  if (original.size() < built.size()) return "its dump builds a longer file";  // a reader fault
-  size_t extra = original.size() - built.size();
+  if (fileSize < built.size()) return "its dump builds a longer file";  // a reader fault
+  size_t extra = fileSize - built.size();
   size_t records = extra / static_cast<size_t>(recordSize(kind));
   size_t part = extra % static_cast<size_t>(recordSize(kind));
   std::string why = "its dump leaves out";
@@ -256,8 +263,15 @@ int check(const std::string& file) {
   std::vector<std::string> findings;
   if (!isStandardStream(file) && kindFromFileName(file)) {
     QuizSource quiz = loadQuizFile(file, *kindFromFileName(file));
-    findings = checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder);
-    for (std::string& cut : findCutTexts(readInput(resolveName(file), "quiz file"), quiz.kind, file))
+    // The records the player reads, as the loader read them.
+    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : 2;
+    size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+    size_t size = 0;
+    size_t record = static_cast<size_t>(recordSize(quiz.kind));
+    std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
+    size_t stored = size / record > header ? size / record - header : 0;
+    findings = checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored);
+    for (std::string& cut : findCutTexts(bytes, quiz.kind, file))
       findings.push_back(std::move(cut));
   } else {
     SourcePlaces places;

@@ -46,8 +46,9 @@ void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFold
   }
 }
 
-void checkQuestionCount(const QuizSource& quiz, const PlaceOf& place, std::vector<std::string>& out) {
-  size_t count = quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+void checkQuestionCount(const QuizSource& quiz, const PlaceOf& place, size_t stored,
+                        std::vector<std::string>& out) {
+  size_t count = std::max(stored, quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size());
   if (count <= 100) return;
   std::string field = "question 101";
   if (quiz.kind == QuizKind::Matching)
@@ -146,10 +147,10 @@ std::vector<Slot> choiceQuestionSlots() {
 }  // namespace
 
 std::vector<std::string> checkQuiz(const QuizSource& quiz, const PlaceOf& place,
-                                   const FileInFolder& inFolder) {
+                                   const FileInFolder& inFolder, size_t storedQuestions) {
   std::vector<std::string> out;
   checkRewards(quiz, place, inFolder, out);
-  checkQuestionCount(quiz, place, out);
+  checkQuestionCount(quiz, place, storedQuestions, out);
   if (quiz.kind == QuizKind::MultipleChoice) checkReview(quiz, quiz.multipleChoice, place, out);
   if (quiz.kind == QuizKind::TypedAnswer) checkReview(quiz, quiz.typedAnswer, place, out);
   checkAccepted(quiz, place, out);

@@ -16,9 +16,10 @@ using PlaceOf = std::function<std::string(const std::string& field)>;
 // True when a file of the name is in the quiz's folder, where the player looks for it.
 using FileInFolder = std::function<bool(const std::string& name)>;
 
-// One line a finding: "place: field: what happens".
+// One line a finding: "place: field: what happens". `storedQuestions` is the count of a
+// quiz file's questions when it holds more than were read (a matching file gives 100).
 std::vector<std::string> checkQuiz(const QuizSource& quiz, const PlaceOf& place,
-                                   const FileInFolder& inFolder);
+                                   const FileInFolder& inFolder, size_t storedQuestions = 0);
 
 // The texts of a quiz file's bytes that the player shows cut: a stored length above what
 // the field takes. Whole records only; never throws.
