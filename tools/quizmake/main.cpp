@@ -1,14 +1,8 @@
 // quizmake: writes quiz files for the player from a readable source, turns any quiz file
 // or a question bank into such a source, and checks quizzes for what will surprise.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +10,7 @@
 #include <vector>
 
 #include "imported_question.h"
+#include "input_file.h"
 #include "output_file.h"
 #include "platform/dos_files.h"
 #include "platform/io_error.h"
@@ -87,48 +82,8 @@ struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-bool isStandardStream(const std::string& name) { return name == "-"; }
-
 std::string displayName(const std::string& name) {
   return isStandardStream(name) ? kStandardInputName : name;
-}
-
-// The whole of a regular file, or of standard input for "-", or its first maxBytes. A
-// folder, a pipe or a device is refused before it is read: it may never end. `size`
-// gets the file's whole size.
-std::string readInput(const std::string& path, const char* what,
-                      size_t maxBytes = std::numeric_limits<size_t>::max(), size_t* size = nullptr) {
-  std::string text;
-  if (isStandardStream(path)) {
-    std::ostringstream in;
-    in << std::cin.rdbuf();
-    if (std::cin.bad()) throw QuizmakeError(std::string("cannot read the ") + what + " from standard input");
-    return in.str();
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw QuizmakeError(path + ": cannot read the " + what + ": " + std::strerror(errno));
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw QuizmakeError(path + ": cannot read the " + what + ": not a regular file");
-  }
-  if (size) *size = static_cast<size_t>(st.st_size);
-  text.resize(std::min(static_cast<size_t>(st.st_size), maxBytes));
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string reason = std::strerror(errno);
-      ::close(fd);
-      throw QuizmakeError(path + ": cannot read the " + what + ": " + reason);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  text.resize(done);
-  return text;
 }
 
 // The source's name without its extensions, with the kind's extension.
