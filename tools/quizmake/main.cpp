@@ -201,7 +201,9 @@ int importBank(const std::string& bank, const std::string& output) {
   SourceResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
   if (!result.quiz) refuseAll(result.refusals);
   printWarnings(result.warnings);
-  writeSource(printQuizSource(*result.quiz, displayName(bank), "quizmake import"), bank, output);
+  std::string text = printQuizSource(*result.quiz, displayName(bank), "quizmake import");
+  text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
+  writeSource(text, bank, output);
   return 0;
 }
 
