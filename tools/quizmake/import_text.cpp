@@ -1,6 +1,7 @@
 #include "import_text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/cp437.h"
 #include "source_text.h"
@@ -43,9 +44,22 @@ std::string plainTypography(const std::string& utf8) {
   return out;
 }
 
+
 }  // namespace
 
 std::optional<std::string> typedTextToCp437(const std::string& utf8, std::string& problem) {
+  // A bank saved in an older character set would otherwise show as U+FFFD, which says
+  // nothing to its author.
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = utf8CharLength(utf8, i);
+    if (len == 0) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(utf8[i]));
+      problem = std::string("holds the byte ") + byte + ", which is not UTF-8: save the bank as UTF-8";
+      return std::nullopt;
+    }
+    i += len;
+  }
   return sourceToCp437(plainTypography(utf8), problem);
 }
 

@@ -28,6 +28,11 @@ BankFormat bankFormat(std::string_view text) {
 }
 
 SourceResult importQuestionBank(std::string_view text, const std::string& fileName) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    SourceResult refused;
+    refused.refusals.push_back(fileName + ": is in UTF-16; save the bank as UTF-8");
+    return refused;
+  }
   switch (bankFormat(text)) {
     case BankFormat::Gift: return importGift(text, fileName);
     case BankFormat::Aiken: return importAiken(text, fileName);

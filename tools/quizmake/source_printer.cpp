@@ -46,19 +46,8 @@ std::string commentSafe(const std::string& name) {
   std::string out;
   for (size_t i = 0; i < name.size();) {
     uint8_t b = static_cast<uint8_t>(name[i]);
-    size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    bool whole = len > 0 && i + len <= name.size();
-    for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<uint8_t>(name[i + k]) & 0xC0) == 0x80;
-    if (whole && len == 3) {
-      // No overlong forms and no surrogates, which UTF-8 forbids.
-      uint8_t b1 = static_cast<uint8_t>(name[i + 1]);
-      whole = !(b == 0xE0 && b1 < 0xA0) && !(b == 0xED && b1 >= 0xA0);
-    }
-    if (whole && len == 4) {
-      uint8_t b1 = static_cast<uint8_t>(name[i + 1]);
-      whole = !(b == 0xF0 && b1 < 0x90) && !(b == 0xF4 && b1 >= 0x90);
-    }
-    if (!whole) {
+    size_t len = utf8CharLength(name, i);
+    if (len == 0) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", b);
       out += hex;
