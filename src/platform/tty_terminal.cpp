@@ -552,6 +552,12 @@ void TtyTerminalImpl::handOver() {
   // The child gets the terminal as a shell would leave it, on the screen as it stands:
   // nothing is cleared, so it writes over the player's screen. ncurses is told of the
   // plain attributes and the shown cursor, so its idea of the terminal stays true.
+  // The child's output begins at the program's cursor, as on the PC, not wherever the
+  // last frame happened to leave the terminal's.
+  if (haveScreen_ && !small_) {
+    wmove(stdscr, offY_ + last_.cursorRow - 1, offX_ + last_.cursorCol - 1);
+    wrefresh(stdscr);
+  }
   vidattr(A_NORMAL);
   curs_set(1);
   fflush(stdout);
