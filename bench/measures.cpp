@@ -406,7 +406,7 @@ double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const s
 }
 
 std::vector<MeasureGroup> allMeasureGroups() {
-  return {
+  std::vector<MeasureGroup> groups = {
       {"start-up", startUp},
       {"waiting", waiting},
       {"keys", keysInTheMessageWait},
@@ -417,6 +417,8 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"pty-echo", ptyEcho},
       {"play-memory", wholePlay},
   };
+  for (auto& g : rewardMeasureGroups()) groups.push_back(std::move(g));
+  return groups;
 }
 
 }  // namespace qp::bench

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
-#include "ui/kit.h"
+#include "rewards/sound_pacer.h"
 
 namespace qp {
 
@@ -20,10 +20,11 @@ uint32_t voiceDurationMs(size_t bytes) {
 void playBits(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
   Speaker& speaker = *machine().speaker;
+  SoundPacer pacer;
   speaker.voiceOn(bytes);
   for (uint32_t left = voiceDurationMs(bytes.size()); left > 0;) {
     uint32_t ms = std::min(left, kStretchMs);
-    pauseMs(static_cast<int>(ms));
+    pacer.wait(ms);
     left -= ms;
   }
   speaker.voiceOff();

@@ -50,6 +50,16 @@ TEST(TuneReward, NotesOnTheClockAndTheSpeakerOffAtTheEnd) {
   EXPECT_EQ(m.terminal.script.size(), 1u);
 }
 
+TEST(TuneReward, LateWakeUpsDoNotAddUpOverTheTune) {
+  TestMachine m;
+  m.clock.lateWakeMs = 3;
+  playTune("CCCC");
+  ASSERT_EQ(m.speaker.tones.size(), 4u);
+  const uint64_t starts[4] = {1000, 1502, 2001, 2500};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(m.speaker.tones[i].startMs, starts[i]) << i;
+  EXPECT_EQ(m.clock.now, 1000u + 4 * 499 + 3);
+}
+
 TEST(TuneReward, FirstLineOfTheMusicFile) {
   const struct {
     const char* argument;

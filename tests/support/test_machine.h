@@ -24,11 +24,12 @@ class TestClock final : public Clock {
  public:
   uint64_t nowMs() override { return now; }
   void sleepUntilMs(uint64_t deadline) override {
-    if (deadline > now) now = deadline;
+    if (deadline > now) now = deadline + lateWakeMs;
   }
   uint64_t timeOfDaySeed() override { return seedValue; }
   uint64_t now = 1000;
   uint64_t seedValue = 4242;
+  uint64_t lateWakeMs = 0;  // a loaded machine: every sleep ends this much past its deadline
 };
 
 class ScriptTerminal final : public Terminal {
