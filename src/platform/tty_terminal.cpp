@@ -563,6 +563,7 @@ void TtyTerminalImpl::handOver() {
   fflush(stdout);
   std::string leave = "\033[?1003l\033[?1006l\033[?1000l\033[?1002l";
   appendCap(leave, "rmkx");
+  appendCap(leave, "Se");
   appendCap(leave, "sgr0");
   appendCap(leave, "cnorm");
   writeAll(STDOUT_FILENO, leave.data(), leave.size());
