@@ -150,22 +150,23 @@ TEST_F(RewardsE2E, TuneNotesStart499MsApartToTheSample) {
 
 TEST_F(RewardsE2E, VoiceAtTheTimersRateWithItsDurationAndFundamental) {
   // Four samples of 1 and four of 0 a byte: a square wave of (1193181 / 72) / 8 Hz.
-  player.writeFile("hello.voi", std::string(1000, '\xF0'));
+  // Longer than the half second of silence after which the speaker lets its stream go.
+  player.writeFile("hello.voi", std::string(2000, '\xF0'));
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#vhello.wav"));
   ASSERT_NO_FATAL_FAILURE(leave());
   std::vector<int16_t> s = samples(player.audio());
   ASSERT_FALSE(s.empty());
   // Output sample j carries voice sample floor(j * 1193181 / (72 * 48000)). The voice's
-  // last 1 is sample 7995: find where the voice began from the last sound in the file.
+  // last 1 is sample 15995: find where the voice began from the last sound in the file.
   const uint64_t perVoice = 72ull * kRate;
   auto bitAt = [&](uint64_t j) { return j * 1193181 / perVoice; };
   size_t last = s.size();
   while (last > 0 && s[last - 1] == 0) --last;
   ASSERT_GT(last, 0u);
-  uint64_t lastHigh = (7996ull * perVoice - 1) / 1193181;
+  uint64_t lastHigh = (15996ull * perVoice - 1) / 1193181;
   ASSERT_GE(last - 1, lastHigh);
   size_t start = last - 1 - lastHigh;
-  const uint64_t length = (8000ull * perVoice + 1193180) / 1193181;  // 23,172 samples, 0.4827 s
+  const uint64_t length = (16000ull * perVoice + 1193180) / 1193181;  // 46,344 samples, 0.9655 s
   ASSERT_LE(start + length, s.size());
   size_t rising = 0;
   for (uint64_t j = 0; j < length; ++j) {
@@ -173,7 +174,7 @@ TEST_F(RewardsE2E, VoiceAtTheTimersRateWithItsDurationAndFundamental) {
     ASSERT_EQ(s[start + j], want) << "voice sample " << j;
     if (want && (j == 0 || !s[start + j - 1])) ++rising;
   }
-  EXPECT_EQ(rising, 1000u);
+  EXPECT_EQ(rising, 2000u);
   double fundamental = rising / (static_cast<double>(length) / kRate);
   EXPECT_NEAR(fundamental, 1193181.0 / 72 / 8, 1.0);
 }
