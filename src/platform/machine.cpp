@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/child_process.h"
+
 namespace qp {
 
 namespace {
@@ -7,7 +9,10 @@ Machine gMachine;
 }
 
 Machine& machine() { return gMachine; }
-void installMachine(const Machine& m) { gMachine = m; }
+void installMachine(const Machine& m) {
+  gMachine = m;
+  if (!gMachine.host) gMachine.host = &systemHost();
+}
 
 int SplitMixRandom::next(int n) {
   if (n <= 1) return 1;
