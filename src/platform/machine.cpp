@@ -1,7 +1,5 @@
 #include "platform/machine.h"
 
-#include "platform/child_process.h"
-
 namespace qp {
 
 namespace {
@@ -9,10 +7,7 @@ Machine gMachine;
 }
 
 Machine& machine() { return gMachine; }
-void installMachine(const Machine& m) {
-  gMachine = m;
-  if (!gMachine.host) gMachine.host = &systemHost();
-}
+void installMachine(const Machine& m) { gMachine = m; }
 
 int SplitMixRandom::next(int n) {
   if (n <= 1) return 1;

@@ -89,7 +89,7 @@ struct Machine {
   Clock* clock = nullptr;
   Speaker* speaker = nullptr;
   Random* random = nullptr;
-  Host* host = nullptr;  // null: the system's own (see installMachine)
+  Host* host = nullptr;
 };
 
 Machine& machine();

@@ -5,6 +5,7 @@
 
 #include "platform/alsa_speaker.h"
 #include "platform/checksum.h"
+#include "platform/child_process.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
 #include "platform/presenter_hook.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quizplayer: standard input and output must be a terminal\n");
     return 1;
   }
-  qp::installMachine({terminal.get(), &clock, speaker.get(), &random});
+  qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
     int code = qp::startPlayer(argument, intact);
