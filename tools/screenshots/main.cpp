@@ -124,10 +124,16 @@ std::vector<Step> then(std::vector<Step> steps, More... more) {
 // and a text that shows the screen is there.
 std::vector<Shot> allShots() {
   const std::string matchingHelp = "Use Arrow keys or Mouse to move.";
+  const std::string choiceHelp = "<ENTER> or Mouse Left Button to select.";
+  const std::string typedHelp = "Type in your answer then press <ENTER> to continue.";
   return {
       {"main-menu.svg", {}, {}, " QUIZ  and TEST MENU "},
       {"matching-page.svg", {},
        then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 3, true)}), matchingHelp},
+      {"multiple-choice.svg", {},
+       then(toFirstQuestion("3", "5"), Step{choiceHelp, keys::Down}), choiceHelp},
+      {"typed-answer.svg", {}, then(toFirstQuestion("2", "5"), Step{typedHelp, "The answer"}),
+       "The answer"},
       {"results.svg", {},
        then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 8, false)},
             Step{"Press <ENTER> to Continue.", keys::Enter}),
