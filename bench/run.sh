@@ -19,7 +19,8 @@ fi
 # The driver uses the end-to-end tests' pseudo-terminal harness, libvterm as the terminal.
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -Wall -Wextra -I"$root/tests" -I"$root/bench" \
-  "$root/bench/main.cpp" "$root/bench/measures.cpp" "$root/bench/proc_stats.cpp" \
+  "$root/bench/main.cpp" "$root/bench/measures.cpp" "$root/bench/option_measures.cpp" \
+  "$root/bench/proc_stats.cpp" "$root/bench/reward_measures.cpp" \
   "$root/tests/e2e/pty_player.cpp" \
   $(pkg-config --cflags --libs vterm) -lutil -o "$build/qp_bench"
 

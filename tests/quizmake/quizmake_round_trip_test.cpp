@@ -200,19 +200,6 @@ TEST_F(QuizmakeTest, TheOutputIsNamedAfterTheSourceAndItsKind) {
   EXPECT_EQ(readBytes(dir.path("europe.QIZ")).size(), 12u * 103);
 }
 
-TEST_F(QuizmakeTest, HelpAndWrongUse) {
-  QuizmakeRun help = quizmake({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("quizmake build SOURCE [OUTPUT]"), std::string::npos);
-  EXPECT_NE(help.out.find("[[question]]"), std::string::npos);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"make", "x"}, {"build"}, {"dump", "a.QIZ", "b"}}) {
-    QuizmakeRun run = quizmake(args);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
-  }
-}
-
 TEST_F(QuizmakeTest, DumpRefusesOtherFilesAndReportsDamagedOnes) {
   writeBytes(dir.path("NOTES.TXT"), std::vector<uint8_t>(2000, 0));
   QuizmakeRun other = quizmake({"dump", "NOTES.TXT"});

@@ -11,15 +11,20 @@
 
 namespace qp::test {
 
-QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir) {
+QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::string& input) {
   std::string outPath = workDir + "/.quizmake.out";
   std::string errPath = workDir + "/.quizmake.err";
+  std::string inPath = workDir + "/.quizmake.in";
+  writeText(inPath, input);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0) _exit(127);
+    int in = open(inPath.c_str(), O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || chdir(workDir.c_str()) != 0) _exit(127);
+    dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
@@ -40,6 +45,7 @@ QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string&
   run.err = readText(errPath);
   unlink(outPath.c_str());
   unlink(errPath.c_str());
+  unlink(inPath.c_str());
   return run;
 }
 
