@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "file_measures.h"
 #include "proc_stats.h"
 
 namespace qp::bench {
@@ -472,6 +473,7 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"answer-editor", inTheAnswerEditor},
   };
   for (auto& g : rewardMeasureGroups()) groups.push_back(std::move(g));
+  for (auto& g : fileMeasureGroups()) groups.push_back(std::move(g));
   return groups;
 }
 

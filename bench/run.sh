@@ -20,7 +20,7 @@ fi
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -Wall -Wextra -I"$root/tests" -I"$root/bench" \
   "$root/bench/main.cpp" "$root/bench/measures.cpp" "$root/bench/option_measures.cpp" \
-  "$root/bench/proc_stats.cpp" "$root/bench/reward_measures.cpp" \
+  "$root/bench/proc_stats.cpp" "$root/bench/reward_measures.cpp" "$root/bench/file_measures.cpp" \
   "$root/tests/e2e/pty_player.cpp" \
   $(pkg-config --cflags --libs vterm) -lutil -o "$build/qp_bench"
 
