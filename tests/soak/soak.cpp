@@ -42,10 +42,13 @@ constexpr const char* kMenuTitle = " QUIZ  and TEST MENU ";
 // Texts that show how far the random input took the player, tallied per start.
 constexpr const char* kLandmarks[] = {
     "Use Mouse, Arrow keys, End, Home, PgUp",           // a file or review list
-    "question(s).",                                      // a title screen
+    "The Quiz",                                          // the title screen of each kind
+    "The Multiple Choice Quiz",
+    "The Typed Answer Test",
     "How many questions do you want to try",            // the count prompt
     "Score :",                                           // a question screen
     "Press any key or Mouse Right Button to continue",  // results and information
+    " Review the Questions ",                            // the review list
 };
 
 struct Options {
