@@ -1,7 +1,6 @@
 #include "fuzz_machine.h"
 
 #include "platform/pc_input.h"
-#include "platform/presenter_hook.h"
 #include "ui/keys.h"
 
 namespace qp::fuzz {
@@ -19,8 +18,9 @@ bool FuzzMachine::QueueTerminal::readEvent(InputEvent& event, int timeoutMs) {
 
 FuzzMachine::FuzzMachine() {
   installMachine({&terminal_, &clock_, &speaker_, &random_});
+  // The pauses' deadline chain is left as it is: the clock jumps to any deadline, and
+  // the decoder and getKey do not depend on its value.
   resetInputState();
-  resetPauseChain();
   initKeyReader();
 }
 
