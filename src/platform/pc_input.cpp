@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/machine.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 namespace qp {
 

@@ -7,7 +7,7 @@
 #include "platform/checksum.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
 #include "shell/startup.h"
@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
   qp::SystemClock clock;
   qp::SplitMixRandom random;
   std::unique_ptr<qp::Speaker> speaker = qp::makeAlsaSpeaker();
-  std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal();
+  std::string whyNot;
+  std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal(whyNot);
   if (!terminal) {
-    std::fprintf(stderr, "quizplayer: standard input and output must be a terminal\n");
+    std::fprintf(stderr, "quizplayer: %s\n", whyNot.c_str());
     return 1;
   }
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random});

@@ -394,6 +394,7 @@ TEST(KeyDecoder, MouseReports) {
       {"X10 wheel down", x10(65, 1, 1), {"wheelDown(1,1)"}},
       // X10 does not say which button went up: both are released.
       {"X10 release", x10(3, 9, 4), {"release(1@9,4)", "release(2@9,4)"}},
+      {"X10 release, then a key", x10(3, 9, 4) + "z", {"release(1@9,4)", "release(2@9,4)", "key(122,0)"}},
       {"a key after a report", "\x1b[<0;10;5Mz", {"press(1@9,4)", "key(122,0)"}},
   };
   for (const MouseCase& c : cases) {

@@ -13,7 +13,7 @@
 #include "platform/checksum.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 #include "platform/video.h"
 #include "shell/startup.h"
 #include "support/test_machine.h"

@@ -1,4 +1,4 @@
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 #include "platform/machine.h"
 
