@@ -1,6 +1,7 @@
 #include "platform/pc_input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 
 #include "platform/machine.h"
@@ -25,13 +26,16 @@ MouseState gMouse;
 // The BIOS buffer held 15 keystrokes; a terminal can paste far more, so keep more.
 constexpr size_t kKeyBufferSize = 64;
 
-void moveVirtual(int cellsX, int cellsY) {
-  gMouse.x = std::clamp(gMouse.x + cellsX * 8, 0, 639);
-  gMouse.y = std::clamp(gMouse.y + cellsY * 8, 0, 199);
+// Any report is taken, however far it claims the pointer went: the sums are made wide
+// enough, and the pointer stops at the screen's edge.
+void moveVirtual(int64_t cellsX, int64_t cellsY) {
+  gMouse.x = static_cast<int>(std::clamp<int64_t>(gMouse.x + cellsX * 8, 0, 639));
+  gMouse.y = static_cast<int>(std::clamp<int64_t>(gMouse.y + cellsY * 8, 0, 199));
 }
 
 void trackReal(const InputEvent& e) {
-  if (gMouse.haveReal) moveVirtual(e.x - gMouse.realX, e.y - gMouse.realY);
+  if (gMouse.haveReal)
+    moveVirtual(int64_t{e.x} - gMouse.realX, int64_t{e.y} - gMouse.realY);
   gMouse.haveReal = true;
   gMouse.realX = e.x;
   gMouse.realY = e.y;
