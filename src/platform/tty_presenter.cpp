@@ -73,6 +73,8 @@ void TtyTerminal::drawNotice() {
   attrset(A_NORMAL);
   line(mid - 1, need);
   line(mid, now);
+  // How to leave, set apart by a blank row where there is room for one.
+  line(mid + 2 < rows_ ? mid + 2 : mid + 1, "Ctrl-C ends the player");
   curs_set(0);
   shownShape_ = -1;
   wnoutrefresh(stdscr);

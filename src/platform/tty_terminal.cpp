@@ -28,9 +28,21 @@ constexpr int kMaxRows = 320, kMaxCols = 640;
 
 TtyTerminal* gTty = nullptr;
 
+// A capability's bytes as they are written without curses: its padding ("$<50>", a
+// delay for terminals of long ago) is left out.
 void appendCap(std::string& out, const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  if (s && s != reinterpret_cast<char*>(-1)) out += s;
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (!s || s == reinterpret_cast<char*>(-1)) return;
+  while (*s) {
+    if (s[0] == '$' && s[1] == '<') {
+      const char* end = std::strchr(s, '>');
+      if (end) {
+        s = end + 1;
+        continue;
+      }
+    }
+    out += *s++;
+  }
 }
 
 bool capPresent(const char* name) {
@@ -162,6 +174,10 @@ bool TtyTerminal::start(std::string& whyNot) {
   appendCap(leave, "Se");
   appendCap(leave, "sgr0");
   appendCap(leave, "cnorm");
+  // The player's screen is cleared before it is left, as a normal end leaves it: a
+  // terminal whose window grew meanwhile may bring rows of it back onto the user's own
+  // screen when it switches back.
+  appendCap(leave, "clear");
   appendCap(leave, "rmcup");
   std::string enter;
   appendCap(enter, "smcup");
@@ -192,6 +208,7 @@ void TtyTerminal::stop() {
   tty::writeAll(STDOUT_FILENO, kMouseReportingOff, sizeof kMouseReportingOff - 1);
   std::string tail;
   appendCap(tail, "Se");
+  appendCap(tail, "clear");  // as the signal handlers leave it (see start)
   tty::writeAll(STDOUT_FILENO, tail.data(), tail.size());
   curs_set(1);
   endwin();
