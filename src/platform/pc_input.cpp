@@ -1,6 +1,7 @@
 #include "platform/pc_input.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <deque>
 
@@ -86,6 +87,20 @@ bool pumpInput(int timeoutMs) {
   if (!machine().terminal->readEvent(e, timeoutMs)) return false;
   apply(e);
   return true;
+}
+
+bool pumpInputUntil(uint64_t deadlineMs) {
+  presentScreen();
+  Clock& clock = *machine().clock;
+  const uint64_t before = clock.nowMs();
+  const uint64_t left = deadlineMs > before ? deadlineMs - before : 0;
+  InputEvent e;
+  const bool got = machine().terminal->readEvent(e, static_cast<int>(std::min<uint64_t>(left, INT_MAX)));
+  // The sound in progress lasts as long as the program waited.
+  const uint64_t waited = clock.nowMs() - before;
+  if (waited > 0) machine().speaker->advance(static_cast<int>(std::min<uint64_t>(waited, INT_MAX)));
+  if (got) apply(e);
+  return got;
 }
 
 bool pumpPendingInput() {

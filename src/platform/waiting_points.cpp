@@ -24,6 +24,8 @@ void pauseMs(int ms) {
   gLastDeadline = deadline;
 }
 
+uint64_t clockMs() { return machine().clock->nowMs(); }
+
 void resetPauseChain() { gLastDeadline = 0; }
 
 }  // namespace qp

@@ -264,7 +264,7 @@ TEST_F(Startup, AKeyCutsTheWaitShort) {
   TestMachine m;
   m.key('x', 2050);
   EXPECT_EQ(startPlayer("QUIZ"), 0);
-  EXPECT_EQ(m.clock.now, 2100u);
+  EXPECT_EQ(m.clock.now, 2050u);  // the moment it came
   EXPECT_TRUE(finalScreen());
 }
 
@@ -272,7 +272,7 @@ TEST_F(Startup, AMouseButtonCutsTheWaitShort) {
   TestMachine m;
   m.click(1, 3333);
   EXPECT_EQ(startPlayer(at("NONE.TST")), 0);
-  EXPECT_EQ(m.clock.now, 3400u);
+  EXPECT_EQ(m.clock.now, 3333u);
 }
 
 TEST_F(Startup, SilentEnds) {
