@@ -94,6 +94,13 @@ class CappedSizeForCurses {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Curses keeps what it set up for a terminal it then cannot start (an unknown entry);
+// the player ends right after, so the sanitizer build is told it is no leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 TtyTerminal::~TtyTerminal() {
   stop();
   if (gTty == this) gTty = nullptr;
