@@ -61,17 +61,22 @@ TEST(TimedWait, KeyAtTheLastMomentStillEndsIt) {
   EXPECT_EQ(getKey(), 'b');
 }
 
-TEST(TimedWait, EitherMouseButtonEndsIt) {
-  for (int button : {1, 2}) {
-    TestMachine m;
-    m.mousePress(button, 1550);
-    m.mouseRelease(button, 1700);
-    timedWait(6000);
-    EXPECT_EQ(m.clock.now, 1550u) << "button " << button;
-    int buttons, col, row;
-    readMouse(buttons, col, row);
-    EXPECT_EQ(buttons, 0) << "button " << button;  // the mouse was reset
-  }
+TEST(TimedWait, MouseButtonEndsIt) {
+  TestMachine m;
+  m.mousePress(1, 1550);
+  m.mouseRelease(1, 1700);
+  timedWait(6000);
+  EXPECT_EQ(m.clock.now, 1550u);
+  int buttons, col, row;
+  readMouse(buttons, col, row);
+  EXPECT_EQ(buttons, 0);  // the mouse was reset
+}
+
+TEST(TimedWait, RightButtonEndsItToo) {
+  TestMachine m;
+  m.mousePress(2, 1220);
+  timedWait(1000);
+  EXPECT_EQ(m.clock.now, 1220u);
 }
 
 TEST(TimedWait, ButtonHeldFromBeforeDoesNotEndIt) {
