@@ -19,6 +19,7 @@ class FuzzMachine {
   FuzzMachine();
   void push(const InputEvent& e) { terminal_.events.push_back(e); }
   bool idle() const { return terminal_.events.empty(); }
+  size_t queued() const { return terminal_.events.size(); }
 
  private:
   struct QueueTerminal final : Terminal {

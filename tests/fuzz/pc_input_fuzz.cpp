@@ -9,7 +9,7 @@
 //                         little-endian 32-bit values, so any int at all
 //   2                     the escape delay runs out
 //   3 what [x:4 y:4]      the program reads: getKey, the buffer, the mouse driver
-// Whatever is left at the end is read with getKey until the input is used up. The top
+// Whatever is left at the end is read with getKey until it is used up. The top
 // bit of the first byte set: the terminal does not speak UTF-8.
 #include <cstddef>
 #include <cstdint>
@@ -54,10 +54,16 @@ void drain(KeyDecoder& decoder, fuzz::FuzzMachine& machine) {
   while (decoder.next(e)) machine.push(e);
 }
 
-// getKey until the queued input is used up (it ends in InputExhausted).
-void readAllKeys() {
-  // Each call takes at least one event or ends the input; the bound is only a guard.
-  for (int i = 0; i < 100000; ++i) getKey();
+// getKey until the queued input and the keyboard buffer are used up. A button held
+// down repeats its code for ever before any key, so the loop also ends when a few calls
+// in a row have taken nothing in.
+void readAllKeys(const fuzz::FuzzMachine& machine) {
+  for (int idleCalls = 0; idleCalls < 3 && (!machine.idle() || keyWaiting());) {
+    const size_t before = machine.queued();
+    const KeyCode code = getKey();
+    const bool held = code == key::LeftButton || code == key::RightButton;
+    idleCalls = held && machine.queued() == before ? idleCalls + 1 : 0;
+  }
 }
 
 void programReads(Reader& in) {
@@ -120,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     decoder.timeOut();
     drain(decoder, machine);
-    readAllKeys();
+    readAllKeys(machine);
   } catch (const fuzz::InputExhausted&) {
     // The program waits for the next key: the input has been taken in whole.
   }
