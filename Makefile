@@ -8,7 +8,7 @@ DEB_PKGS   := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-d
               libvterm-dev libtomlplusplus-dev
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build deps clean bench
+.PHONY: run test build deps clean bench format format-check format-deps
 
 run: build
 	mkdir -p $(BUILD)/examples && cd $(BUILD)/examples && ../quizplayer
@@ -41,6 +41,24 @@ deps:
 
 bench: deps
 	bench/run.sh
+
+# The house style is .clang-format's: `make format` rewrites the C++ sources to it in
+# place, `make format-check` only names the files that differ and fails if any does.
+CLANG_FORMAT   ?= clang-format
+FORMAT_SOURCES  = $(shell find src tools tests bench -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+
+format: format-deps
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+format-check: format-deps
+	@files=0; lines=0; for f in $(FORMAT_SOURCES); do \
+	  n=$$($(CLANG_FORMAT) "$$f" | diff "$$f" - | grep -c '^<'); \
+	  if [ "$$n" -gt 0 ]; then echo "$$f: $$n lines to reformat"; files=$$((files + 1)); lines=$$((lines + n)); fi; \
+	done; \
+	if [ "$$files" -gt 0 ]; then echo "$$files files, $$lines lines differ from .clang-format (make format rewrites them)"; exit 1; fi
+
+format-deps:
+	@$(MAKE) --no-print-directory deps DEB_PKGS=clang-format
 
 clean:
 	rm -rf $(BUILD)
