@@ -6,6 +6,7 @@
 
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {

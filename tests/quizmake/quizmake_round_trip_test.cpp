@@ -8,6 +8,7 @@
 #include "quizfiles/typed_answer_file.h"
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {

@@ -9,11 +9,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace qp::test {
 
 QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir) {
-  std::string outPath = workDir + "/.quizmake.out";
-  std::string errPath = workDir + "/.quizmake.err";
+  // What it says is caught outside the folder it works in, which a test may list.
+  TempDir capture("qp-quizmake");
+  std::string outPath = capture.path("out");
+  std::string errPath = capture.path("err");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -38,8 +42,6 @@ QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string&
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = readText(outPath);
   run.err = readText(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
   return run;
 }
 

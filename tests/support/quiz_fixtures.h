@@ -1,7 +1,7 @@
 #pragma once
-// Quiz files made byte by byte from plain values, without quizmake, and a temporary
-// directory to put them in. The builders lay the records out on their own, from the
-// file formats, so a reader that gets an offset wrong disagrees with them.
+// Quiz files made byte by byte from plain values, without quizmake, for the tests to write
+// into a TempDir (support/temp_dir.h). The builders lay the records out on their own,
+// from the file formats, so a reader that gets an offset wrong disagrees with them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,20 +14,6 @@
 #include "quizfiles/typed_answer_file.h"
 
 namespace qp::test {
-
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& dir() const { return dir_; }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
 
 // Runs the operation and gives the number of the I/O error stop it ended in (0: none).
 template <typename F>
