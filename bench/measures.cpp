@@ -333,6 +333,58 @@ std::vector<Figure> wholePlay(const BenchConfig& config) {
   return {hwm, rss};
 }
 
+// Multiple-choice and typed-answer files made record by record: counted strings in
+// fixed slots, records 0 and 1 the header (no intro, so the first question follows the
+// count), one question after them.
+void putSlot(std::string& file, size_t at, const std::string& text) {
+  file[at] = static_cast<char>(text.size());
+  file.replace(at + 1, text.size(), text);
+}
+
+std::string choiceFile(size_t recordSize, size_t authorAt, const std::string& question,
+                       const std::vector<std::pair<size_t, std::string>>& fields) {
+  std::string file(3 * recordSize, '\0');
+  putSlot(file, 0, "Bench Choice");
+  putSlot(file, authorAt, "Bench");
+  file[2 * recordSize - 1] = 1;  // review allowed
+  putSlot(file, 2 * recordSize, question);
+  for (const auto& [at, text] : fields) putSlot(file, 2 * recordSize + at, text);
+  return file;
+}
+
+// The only question of a multiple-choice quiz, five answers offered, the highlight on A.
+Scenario multipleChoiceQuestion() {
+  std::string file = choiceFile(1053, 244, "Which answer is the bench's?",
+                                {{244, "Right"}, {305, "Wrong 1"}, {366, "Wrong 2"}, {427, "Wrong 3"}, {488, "Wrong 4"}});
+  return Scenario{{"QUIZ.MLT"},
+                  {{"QUIZ.MLT", file}},
+                  {{"Play", "\r"}, {"Enter Total :", "1\r"}},
+                  "<ENTER> or Mouse Left Button to select."};
+}
+
+// The only question of a typed-answer test, the answer field empty, overwrite mode.
+Scenario typedAnswerQuestion() {
+  std::string file = choiceFile(998, 305, "Type the bench's answer", {{244, "Bench"}, {305, "BENCH"}});
+  return Scenario{{"QUIZ.TST"},
+                  {{"QUIZ.TST", file}},
+                  {{"Play", "\r"}, {"Enter Total :", "1\r"}},
+                  "Type in your answer then press <ENTER> to continue."};
+}
+
+std::vector<Figure> onAMultipleChoiceQuestion(const BenchConfig& config) {
+  // The highlight from label A (row 12) to label B (row 13), the letters at column 7.
+  return keyFigures(
+      config, "Down, multiple-choice question", multipleChoiceQuestion(), e2e::keys::Down,
+      [](PtyPlayer& p) { return bgAt(p, 13, 7) == kRed && bgAt(p, 12, 7) == kLightGrey; }, std::nullopt, 1.0);
+}
+
+std::vector<Figure> inTheAnswerEditor(const BenchConfig& config) {
+  // One character in the first cell of the field (row 13, column 10); the cursor moves on.
+  return keyFigures(
+      config, "a typed character, answer editor", typedAnswerQuestion(), "x",
+      [](PtyPlayer& p) { return p.textAt(13, 10, 2) == "x "; }, 40.0, 1.0);
+}
+
 }  // namespace
 
 double median(std::vector<double> s) {
@@ -416,6 +468,8 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"matching-page", onTheMatchingPage},
       {"pty-echo", ptyEcho},
       {"play-memory", wholePlay},
+      {"multiple-choice", onAMultipleChoiceQuestion},
+      {"answer-editor", inTheAnswerEditor},
   };
 }
 

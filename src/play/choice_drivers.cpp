@@ -1,9 +1,90 @@
 #include "play/drivers.h"
 
+#include <cstdint>
+
+#include "play/choice_play.h"
+#include "play/information_window.h"
+#include "play/play_setup.h"
+#include "quizfiles/multiple_choice_file.h"
+#include "quizfiles/typed_answer_file.h"
+#include "ui/bar_menu.h"
+#include "ui/console_helpers.h"
+#include "ui/kit.h"
+#include "ui/list_browser.h"
+#include "ui/list_table.h"
+#include "ui/screen_furniture.h"
+
 namespace qp {
 
-// The multiple-choice and typed-answer drivers come with their question screens.
-void runMultipleChoiceQuiz(const std::string&) {}
-void runTypedAnswerTest(const std::string&) {}
+static_assert(kReviewListSize == kListTableSize, "a review list fills the browser's table");
+
+namespace {
+
+// What the two kinds' drivers do differently: how the file opens, the caption of the
+// title screen, the width of the review list and the play.
+struct MultipleChoiceKind {
+  using File = MultipleChoiceFile;
+  static constexpr const char* caption = "The Multiple Choice Quiz";
+  static constexpr int reviewWidth = 40;
+  static File open(const std::string& name) { return openMultipleChoiceFile(name); }
+  static void play(File& file, const QuizHeader& header, const std::string& titleLine, int count) {
+    playMultipleChoiceQuiz(file, header, titleLine, count);
+  }
+};
+
+struct TypedAnswerKind {
+  using File = TypedAnswerFile;
+  static constexpr const char* caption = "The Typed Answer Test";
+  static constexpr int reviewWidth = 42;
+  static File open(const std::string& name) { return openTypedAnswerFile(name); }
+  static void play(File& file, const QuizHeader& header, const std::string& titleLine, int count) {
+    playTypedAnswerTest(file, header, titleLine, count);
+  }
+};
+
+// The file is the driver's own: it closes however the driver is left, the I/O error
+// stop included.
+template <typename Kind>
+void runChoiceDriver(const std::string& fileName) {
+  hideCursor();
+  seedRandomFromTimeOfDay();
+  typename Kind::File file = Kind::open(fileName);
+  // Records minus 2; 0 for a file of the two header records only.
+  const int32_t count = file.questionCount();
+  QuizHeader header = file.readHeader();
+  const std::string titleLine = buildTitleLine(header);
+  const uint8_t reviewAllowed = file.readIntro(header);
+  const ReviewScan scan = file.scanReview();
+  ListTable reviewList = listTableOf(scan.entries);
+  int choice = 1, top = 1, current = 1;
+  flushKeyboard();
+
+  const bool withReview = scan.anyListed() && reviewAllowed != 0;
+  const BarMenu& menu = withReview ? quizMenu : quizMenuShort;
+  const int quit = withReview ? 3 : 2;
+  while (choice != quit) {
+    drawTitleBar("", BarHeight::ToRow23, BarInside::Shaded);
+    showInfoPanel(Kind::caption, header.title, header.author, count);
+    runBarMenu(menu, choice);
+    if (choice == 1) {
+      Kind::play(file, header, titleLine, count);
+    } else if (withReview && choice == 2) {
+      for (;;) {
+        drawTitleBar(" Review the Questions ", BarHeight::ToRow23, BarInside::Shaded);
+        int k = browseList(reviewList, " QUESTIONS ", Kind::reviewWidth, scan.count(), top, current);
+        if (k <= 0) break;
+        showInformation(file.readRecord(scan.reviewRecord(k)).infoLines);
+      }
+      top = 1;
+      current = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void runMultipleChoiceQuiz(const std::string& fileName) { runChoiceDriver<MultipleChoiceKind>(fileName); }
+
+void runTypedAnswerTest(const std::string& fileName) { runChoiceDriver<TypedAnswerKind>(fileName); }
 
 }  // namespace qp

@@ -1,0 +1,57 @@
+#include "play/choice_play.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "play/multiple_choice_question.h"
+#include "play/play_setup.h"
+#include "play/typed_answer_question.h"
+#include "rewards/results.h"
+#include "ui/console_helpers.h"
+#include "ui/kit.h"
+#include "ui/screen_furniture.h"
+
+namespace qp {
+
+void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
+                   const AskQuestion& ask) {
+  if (available < 1) {
+    fillBox(1, 24, 80, 25, 0, 0, 0);
+    writeAt(28, 24, 15, 0, "Press any key to continue.");
+    timedWait(10000);
+    return;
+  }
+  // Question numbers are 16-bit in the draw.
+  available = std::min<int>(available, std::numeric_limits<int16_t>::max());
+  std::optional<int> reply = askQuestionCount(1, available);
+  if (!reply) return;
+  const int n = std::min(*reply, kMaxDrawn);
+  const DrawnQuestions drawnQuestions = drawQuestions(n, available);
+  int rightCount = 0;
+  bool continuePlay = true;
+  showIntroWindow(header.introLines, titleLine);
+  for (int k = 1; k <= n && continuePlay; ++k)
+    ask(k, drawnQuestions[static_cast<size_t>(k)], n, rightCount, continuePlay);
+  if (continuePlay) {
+    showResults(header, rightCount, n);
+    showContinueLine();
+    timedWait(60000);
+  }
+}
+
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
+                            const std::string& titleLine, int available) {
+  playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
+    askMultipleChoice(file.readQuestion(d), n, total, titleLine, right, go);
+  });
+}
+
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
+                         const std::string& titleLine, int available) {
+  playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
+    askTypedAnswer(file.readQuestion(d), n, total, titleLine, right, go);
+  });
+}
+
+}  // namespace qp

@@ -1,0 +1,31 @@
+#pragma once
+// A play of a multiple-choice quiz or a typed-answer test: the count, the draw, the
+// intro, one question per screen, the results.
+#include <functional>
+#include <string>
+
+#include "quizfiles/multiple_choice_file.h"
+#include "quizfiles/quiz_header.h"
+#include "quizfiles/typed_answer_file.h"
+
+namespace qp {
+
+// Asks one question: n is its place in the play, d its number in the file, total the
+// number of questions of the play.
+using AskQuestion =
+    std::function<void(int n, int d, int total, int& rightCount, bool& continuePlay)>;
+
+// The steps both kinds share. A file without questions has nothing to draw from: a
+// notice and a timed wait instead of the count prompt. Otherwise at least one question
+// is asked and at most 100 (the size of the draw), and the reply is lowered to the
+// number available. Results follow only when no question was left by Quit.
+void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
+                   const AskQuestion& ask);
+
+// The play of an open file of available questions, under the title line.
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
+                            const std::string& titleLine, int available);
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
+                         const std::string& titleLine, int available);
+
+}  // namespace qp

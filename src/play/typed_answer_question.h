@@ -1,0 +1,25 @@
+#pragma once
+// One question of a typed-answer test: the question's lines, an answer typed into a
+// field of 60 characters, the stored answer shown, the typed one judged by a sound and
+// counted, then the end menu.
+#include <array>
+#include <string>
+
+#include "quizfiles/typed_answer_file.h"
+
+namespace qp {
+
+// Right when some accepted answer, without its spaces and not empty, occurs anywhere in
+// the typed text without its spaces and with a..z in capitals. Accepted answers are
+// compared as stored otherwise, so one with a small letter never matches.
+bool judgeTypedAnswer(const std::array<std::string, 9>& acceptedAnswers, const std::string& typed);
+
+// Rows 24 and 25 black on cyan: what to do, and the editing keys, each centred.
+void showAnswerPrompt();
+
+// The whole question: n is its place in the play of total questions. rightCount rises
+// by one for a right answer; continuePlay is cleared by Quit and otherwise untouched.
+void askTypedAnswer(const TypedAnswerRecord& record, int n, int total,
+                    const std::string& titleLine, int& rightCount, bool& continuePlay);
+
+}  // namespace qp
