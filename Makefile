@@ -5,10 +5,16 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PKGS   := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev \
-              libvterm-dev libtomlplusplus-dev
+              libvterm-dev libtomlplusplus-dev groff-base
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: run test build deps clean bench format format-check format-deps
+.PHONY: run test build deps clean bench install install-strip screenshots format format-check format-deps
+
+# cmake --build runs make again below this one; without this every level of it
+# announces "Entering directory" and "Leaving directory".
+MAKEFLAGS += --no-print-directory
 
 run: build
 	mkdir -p $(BUILD)/examples && cd $(BUILD)/examples && ../quizplayer
@@ -25,6 +31,14 @@ build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The programs, their manual pages and the examples under $(DESTDIR)$(PREFIX);
+# install-strip also strips the programs (the player's self-check survives that).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
 # Installs only what is missing: as root directly, otherwise through sudo;
 # when neither works, prints the exact command and stops.
 deps:
@@ -38,6 +52,11 @@ deps:
 	    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else echo "Please run: sudo apt-get install$$missing"; exit 1; fi; \
 	fi
+
+# The README's pictures: the real player in a pseudo-terminal, its screens drawn as SVG
+# into docs/screenshots.
+screenshots: build
+	tools/screenshots/make_screenshots.sh $(BUILD)
 
 bench: deps
 	bench/run.sh
@@ -58,7 +77,7 @@ format-check: format-deps
 	if [ "$$files" -gt 0 ]; then echo "$$files files, $$lines lines differ from .clang-format (make format rewrites them)"; exit 1; fi
 
 format-deps:
-	@$(MAKE) --no-print-directory deps DEB_PKGS=clang-format
+	@$(MAKE) deps DEB_PKGS=clang-format
 
 clean:
 	rm -rf $(BUILD)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "measures.h"
+#include "option_measures.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   // A missed goal is a figure to look at, not a failure; a measurement that gave no
   // figure at all is.
   bool allMeasured = true;
-  for (const auto& group : qp::bench::allMeasureGroups()) {
+  std::vector<qp::bench::MeasureGroup> groups = qp::bench::allMeasureGroups();
+  for (auto& group : qp::bench::optionMeasureGroups()) groups.push_back(std::move(group));
+  for (const auto& group : groups) {
     if (!only.empty() && group.name != only) continue;
     for (const auto& f : group.run(config)) {
       if (f.samples.empty()) {

@@ -458,7 +458,7 @@ double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const s
 }
 
 std::vector<MeasureGroup> allMeasureGroups() {
-  return {
+  std::vector<MeasureGroup> groups = {
       {"start-up", startUp},
       {"waiting", waiting},
       {"keys", keysInTheMessageWait},
@@ -471,6 +471,8 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"multiple-choice", onAMultipleChoiceQuestion},
       {"answer-editor", inTheAnswerEditor},
   };
+  for (auto& g : rewardMeasureGroups()) groups.push_back(std::move(g));
+  return groups;
 }
 
 }  // namespace qp::bench

@@ -34,6 +34,8 @@ struct MeasureGroup {
 };
 
 std::vector<MeasureGroup> allMeasureGroups();
+// The rewards' groups (reward_measures.cpp), part of allMeasureGroups().
+std::vector<MeasureGroup> rewardMeasureGroups();
 
 // One key on the way to a screen, typed once a text is on the terminal (an empty text:
 // after a short pause).

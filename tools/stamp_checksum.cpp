@@ -1,13 +1,20 @@
-// Build step: appends the integrity trailer to the freshly linked player.
+// Build step: stamps the freshly linked player with its integrity checksum.
+// With --check, only tells whether a player passes its check (the install uses it).
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/checksum.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+    if (qp::fileChecksumValid(argv[2])) return 0;
+    std::fprintf(stderr, "stamp_checksum: %s fails its integrity check\n", argv[2]);
+    return 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: stamp_checksum EXECUTABLE\n");
+    std::fprintf(stderr, "usage: stamp_checksum EXECUTABLE\n       stamp_checksum --check EXECUTABLE\n");
     return 2;
   }
   struct stat st;

@@ -11,9 +11,18 @@ void SquareWaveRenderer::render(int ms, std::vector<short>& out) {
   uint64_t total = static_cast<uint64_t>(ms) * rate_ + fracMs_;
   uint64_t count = total / 1000;
   fracMs_ = total % 1000;
-  constexpr short kLevel = 6000;
   const double step = hz_ > 0 ? static_cast<double>(hz_) / rate_ : 0;
   for (uint64_t i = 0; i < count; ++i) {
+    if (!voice_.empty()) {
+      uint64_t bit = voiceOut_ * kTimerClockHz / (static_cast<uint64_t>(kVoiceTimerCount) * rate_);
+      if (bit < voice_.size() * 8) {
+        bool high = (voice_[bit / 8] >> (7 - bit % 8)) & 1;
+        out.push_back(high ? kLevel : 0);
+        ++voiceOut_;
+        continue;
+      }
+      voice_.clear();
+    }
     if (hz_ > 0) {
       out.push_back(phase_ < 0.5 ? kLevel : static_cast<short>(-kLevel));
       phase_ += step;
@@ -22,6 +31,11 @@ void SquareWaveRenderer::render(int ms, std::vector<short>& out) {
       out.push_back(0);
     }
   }
+}
+
+void SquareWaveRenderer::startVoice(const std::vector<uint8_t>& bytes) {
+  voice_ = bytes;
+  voiceOut_ = 0;
 }
 
 namespace {
@@ -46,9 +60,18 @@ class AlsaSpeaker final : public Speaker {
     renderer_.setTone(0);
     tonesOff_ = true;
   }
+  void voiceOn(const std::vector<uint8_t>& bytes) override {
+    if (bytes.empty() || !ensureOpen()) return;
+    renderer_.setTone(0);
+    tonesOff_ = true;
+    renderer_.startVoice(bytes);
+    active_ = true;
+    silentMs_ = 0;
+  }
+  void voiceOff() override { renderer_.stopVoice(); }
   void advance(int ms) override {
     if (!pcm_ || !active_) return;
-    if (toneIsOff()) {
+    if (toneIsOff() && !renderer_.voicePlaying()) {
       silentMs_ += ms;
       // After half a second of silence the stream is let go; the next tone starts it
       // again with a fresh cushion.

@@ -1,11 +1,18 @@
 #include "platform/checksum.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/read_all.h"
@@ -32,18 +39,116 @@ const Table& table() {
   return tab;
 }
 
-// The executable is read whole at every start.
-bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+// The slot the build stamps. Its own section keeps it apart from the program's other
+// data (and out of the sanitizers' reach); volatile keeps the compiler from folding its
+// initial zeros into the code that reads it.
+[[gnu::section(".qp_checksum"), gnu::used]] volatile const uint8_t checksumSlot[kChecksumSlotSize] = {};
+
+// Reads n bytes at an offset of the program file; false when they are not all there.
+using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
+
+// Where the slot is and what the CRC covers.
+struct Layout {
+  std::vector<uint8_t> header;                          // the ELF header, section fields zeroed
+  std::vector<std::pair<uint64_t, uint64_t>> segments;  // offset and size in the file
+  uint64_t slot = 0;
+};
+
+template <typename T>
+bool readValue(const ReadAt& read, uint64_t offset, T& out) {
+  return read(offset, sizeof out, reinterpret_cast<uint8_t*>(&out));
+}
+
+// Tables larger than these are not in a program of ours: the file is damaged.
+constexpr size_t kMaxTableEntries = 4096;
+constexpr uint64_t kMaxNames = 1 << 20;
+
+template <typename Ehdr, typename Phdr, typename Shdr>
+bool readLayoutOf(const ReadAt& read, Layout& out) {
+  Ehdr eh;
+  if (!readValue(read, 0, eh) || eh.e_phentsize != sizeof(Phdr) || eh.e_shentsize != sizeof(Shdr) ||
+      eh.e_phnum > kMaxTableEntries || eh.e_shnum > kMaxTableEntries || eh.e_shstrndx >= eh.e_shnum)
+    return false;
+
+  std::vector<Phdr> ph(eh.e_phnum);
+  if (!ph.empty() && !read(eh.e_phoff, ph.size() * sizeof(Phdr), reinterpret_cast<uint8_t*>(ph.data())))
+    return false;
+  for (const Phdr& p : ph)
+    if (p.p_type == PT_LOAD && p.p_filesz > 0) out.segments.emplace_back(p.p_offset, p.p_filesz);
+
+  std::vector<Shdr> sh(eh.e_shnum);
+  if (!read(eh.e_shoff, sh.size() * sizeof(Shdr), reinterpret_cast<uint8_t*>(sh.data()))) return false;
+  const Shdr& namesSection = sh[eh.e_shstrndx];
+  if (namesSection.sh_size > kMaxNames) return false;
+  std::vector<uint8_t> names(namesSection.sh_size + 1, 0);  // the extra zero ends the last name
+  if (!read(namesSection.sh_offset, namesSection.sh_size, names.data())) return false;
+  bool found = false;
+  for (const Shdr& s : sh) {
+    if (s.sh_name >= namesSection.sh_size || s.sh_type == SHT_NOBITS || s.sh_size < kChecksumSlotSize) continue;
+    if (std::strcmp(reinterpret_cast<const char*>(names.data() + s.sh_name), kChecksumSection) != 0) continue;
+    out.slot = s.sh_offset;
+    found = true;
+  }
+  // The slot must lie in what is loaded, or the CRC would not be what the program carries.
+  bool loaded = std::any_of(out.segments.begin(), out.segments.end(), [&](const auto& seg) {
+    return out.slot >= seg.first && out.slot + kChecksumSlotSize <= seg.first + seg.second;
+  });
+  if (!found || !loaded) return false;
+
+  // Stripping rewrites where the section table is and how long it is.
+  eh.e_shoff = 0;
+  eh.e_shentsize = 0;
+  eh.e_shnum = 0;
+  eh.e_shstrndx = 0;
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&eh);
+  out.header.assign(raw, raw + sizeof eh);
+  return true;
+}
+
+// Only programs of the machine's own kind: the player checks itself.
+bool readLayout(const ReadAt& read, Layout& out) {
+  unsigned char ident[EI_NIDENT];
+  if (!read(0, sizeof ident, ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return false;
+  const bool little = std::endian::native == std::endian::little;
+  if (ident[EI_DATA] != (little ? ELFDATA2LSB : ELFDATA2MSB)) return false;
+  if (ident[EI_CLASS] == ELFCLASS64) return readLayoutOf<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(read, out);
+  if (ident[EI_CLASS] == ELFCLASS32) return readLayoutOf<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(read, out);
+  return false;
+}
+
+// The CRC of the loaded bytes; false when they cannot all be read. Read a piece at a
+// time, so that a damaged size in a header costs a failed read, not the memory.
+bool loadedCrc(const ReadAt& read, const Layout& layout, uint32_t& crc) {
+  constexpr uint64_t kPiece = 65536;
+  crc = crc32(layout.header.data(), layout.header.size());
+  const uint64_t headerEnd = layout.header.size();
+  std::vector<uint8_t> buffer(kPiece);
+  for (auto [offset, size] : layout.segments) {
+    if (size > UINT64_MAX - offset) return false;
+    for (uint64_t at = offset, end = offset + size; at < end;) {
+      size_t n = static_cast<size_t>(std::min(kPiece, end - at));
+      if (!read(at, n, buffer.data())) return false;
+      for (uint64_t i = layout.slot; i < layout.slot + kChecksumSlotSize; ++i)
+        if (i >= at && i < at + n) buffer[i - at] = 0;
+      // The header is counted once, in its masked form, wherever a segment holds it.
+      size_t skip = at < headerEnd ? static_cast<size_t>(std::min<uint64_t>(headerEnd - at, n)) : 0;
+      crc = crc32(buffer.data() + skip, n - skip, crc);
+      at += n;
+    }
+  }
+  return true;
+}
+
+void storeLittleEndian(uint32_t v, uint8_t* out) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   int err = readAll(fd, out);
   ::close(fd);
   return err == 0;
-}
-
-bool hasTrailer(const std::vector<uint8_t>& d) {
-  return d.size() >= kChecksumTrailer &&
-         std::memcmp(d.data() + d.size() - kChecksumTrailer, kChecksumMagic, 4) == 0;
 }
 
 }  // namespace
@@ -64,21 +169,44 @@ uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc) {
 }
 
 bool fileChecksumValid(const std::string& path) {
-  std::vector<uint8_t> d;
-  if (!readFile(path, d) || !hasTrailer(d)) return false;
-  size_t body = d.size() - kChecksumTrailer;
-  const uint8_t* s = d.data() + body + 4;
-  uint32_t stored = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16 | uint32_t(s[3]) << 24;
-  return crc32(d.data(), body) == stored;
+  // Only the headers and the loaded segments are read: the debug information, by far
+  // the larger part of an unstripped program, is not needed.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ReadAt read = [fd](uint64_t offset, size_t n, uint8_t* out) {
+    size_t have = 0;
+    while (have < n) {
+      ssize_t got = ::pread(fd, out + have, n - have, static_cast<off_t>(offset + have));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      have += static_cast<size_t>(got);
+    }
+    return true;
+  };
+  Layout layout;
+  uint32_t crc = 0;
+  uint8_t slot[kChecksumSlotSize];
+  bool valid = readLayout(read, layout) && read(layout.slot, sizeof slot, slot) &&
+               std::memcmp(slot, kChecksumMagic, 4) == 0 && loadedCrc(read, layout, crc);
+  ::close(fd);
+  uint8_t expected[4];
+  storeLittleEndian(crc, expected);
+  return valid && std::memcmp(slot + 4, expected, 4) == 0;
 }
 
 bool stampFileChecksum(const std::string& path) {
   std::vector<uint8_t> d;
-  if (!readFile(path, d)) return false;
-  if (hasTrailer(d)) d.resize(d.size() - kChecksumTrailer);
-  uint32_t c = crc32(d.data(), d.size());
-  d.insert(d.end(), kChecksumMagic, kChecksumMagic + 4);
-  for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(c >> (8 * i)));
+  if (!readWholeFile(path, d)) return false;
+  ReadAt read = [&d](uint64_t offset, size_t n, uint8_t* out) {
+    if (offset > d.size() || n > d.size() - offset) return false;
+    std::memcpy(out, d.data() + offset, n);
+    return true;
+  };
+  Layout layout;
+  uint32_t crc = 0;
+  if (!readLayout(read, layout) || !loadedCrc(read, layout, crc)) return false;
+  std::memcpy(d.data() + layout.slot, kChecksumMagic, 4);
+  storeLittleEndian(crc, d.data() + layout.slot + 4);
   // Written beside the file and renamed over it only when every byte is out, so that
   // a full disk leaves the old file as it was.
   std::string tmp = path + ".stamp";

@@ -1,6 +1,11 @@
 #pragma once
-// The player's own integrity check: the build appends an 8-byte trailer to the
-// executable, "QPCK" and the CRC-32 of every byte before it (little-endian).
+// The player's own integrity check. The player carries an 8-byte slot in a section of
+// its own; the build writes "QPCK" and a CRC-32 (little-endian) into it. The CRC
+// covers what the system loads and runs: the ELF header (without the fields that
+// locate the section table) and every loadable segment, the slot counted as zeros.
+// Stripping the program, splitting off its debug information or adding a debug link
+// changes none of that, so an installed and stripped player passes; damage to its code
+// or data does not.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,12 +15,14 @@ namespace qp {
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
 inline constexpr char kChecksumMagic[4] = {'Q', 'P', 'C', 'K'};
-inline constexpr size_t kChecksumTrailer = 8;
+inline constexpr size_t kChecksumSlotSize = 8;
+inline constexpr const char* kChecksumSection = ".qp_checksum";
 
-// True when the file ends in a trailer that matches its contents.
+// True when the file is an ELF program whose slot is stamped and matches.
 bool fileChecksumValid(const std::string& path);
 
-// Appends (or replaces) the trailer; false on an I/O failure.
+// Writes (or rewrites) the slot of an ELF program that has one; false when it has
+// none or on an I/O failure, in which case the file is left as it was.
 bool stampFileChecksum(const std::string& path);
 
 // Checks the running program's own file.

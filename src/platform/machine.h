@@ -5,6 +5,8 @@
 // once at start-up; everything above the platform reaches the machine through here.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/input_event.h"
 #include "platform/video.h"
@@ -45,6 +47,33 @@ class Speaker {
   virtual void toneOff() = 0;
   // The program waits ms milliseconds: the sound in progress lasts that long.
   virtual void advance(int ms) = 0;
+  // A recorded voice: one-bit samples, the most significant bit of each byte first, at
+  // kVoiceSampleRate. The waits that follow sound it until the bits run out or
+  // voiceOff; a voice takes the place of any tone.
+  virtual void voiceOn(const std::vector<uint8_t>& /*bytes*/) {}
+  virtual void voiceOff() {}
+};
+
+// The interval timer's clock and the voice rate it gives with a count of 72.
+inline constexpr uint32_t kTimerClockHz = 1193181;
+inline constexpr uint32_t kVoiceTimerCount = 72;
+
+// The system around the player: its environment and the programs it runs for a quiz.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // The value of an environment variable; empty when it is not set.
+  virtual std::string environmentVariable(const std::string& name) = 0;
+  // Runs a command line through the command interpreter (/bin/sh -c) and waits for it
+  // to end; its exit status, -1 when it could not be started. The caller hands the
+  // terminal over first. Ctrl-C and Ctrl-\ meanwhile are for the child alone.
+  virtual int runCommandLine(const std::string& commandLine) = 0;
+  // True when the current folder holds a program file of the name under any case: its
+  // name as the folder holds it. Empty when there is none.
+  virtual std::string findProgramInCurrentFolder(const std::string& name) = 0;
+  // The multitasking host under which the voice routines could not time their samples.
+  // Never present here.
+  virtual bool windowsEnhancedModeRunning() { return false; }
 };
 
 class Random {
@@ -60,9 +89,11 @@ struct Machine {
   Clock* clock = nullptr;
   Speaker* speaker = nullptr;
   Random* random = nullptr;
+  Host* host = nullptr;
 };
 
 Machine& machine();
+// A machine installed without a host gets the system's own.
 void installMachine(const Machine& m);
 
 // The generator every driver seeds from the time of day.

@@ -549,18 +549,40 @@ bool TtyTerminalImpl::readEvent(InputEvent& ev, int timeoutMs) {
 
 void TtyTerminalImpl::handOver() {
   if (!gSig.active) return;
-  writeAll(STDOUT_FILENO, "\033[?1003l\033[?1006l", 16);
-  def_prog_mode();
-  endwin();
+  // The child gets the terminal as a shell would leave it, on the screen as it stands:
+  // nothing is cleared, so it writes over the player's screen. ncurses is told of the
+  // plain attributes and the shown cursor, so its idea of the terminal stays true.
+  // The child's output begins at the program's cursor, as on the PC, not wherever the
+  // last frame happened to leave the terminal's.
+  if (haveScreen_ && !small_) {
+    wmove(stdscr, offY_ + last_.cursorRow - 1, offX_ + last_.cursorCol - 1);
+    wrefresh(stdscr);
+  }
+  vidattr(A_NORMAL);
+  curs_set(1);
+  fflush(stdout);
+  std::string leave = "\033[?1003l\033[?1006l\033[?1000l\033[?1002l";
+  appendCap(leave, "rmkx");
+  appendCap(leave, "Se");
+  appendCap(leave, "sgr0");
+  appendCap(leave, "cnorm");
+  writeAll(STDOUT_FILENO, leave.data(), leave.size());
+  if (gSig.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &gSig.original);
 }
 
 void TtyTerminalImpl::takeBack() {
   if (!gSig.active) return;
-  reset_prog_mode();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gSig.program);
-  if (mouse_) writeAll(STDOUT_FILENO, "\033[?1003h\033[?1006h", 16);
+  // A full-screen child may have left for the main screen, and any child may have left
+  // colours set: back to the player's screen with plain attributes, which is what
+  // ncurses believes it sent last.
+  writeAll(STDOUT_FILENO, gSig.enter, gSig.enterLen);
+  std::string plain;
+  appendCap(plain, "sgr0");
+  writeAll(STDOUT_FILENO, plain.data(), plain.size());
+  // What the child wrote is not in video memory: the next frame is drawn in full.
   shownShape_ = -1;
-  refresh();
+  dirty_ = true;
 }
 
 }  // namespace

@@ -1,11 +1,63 @@
 #include "rewards/rewards.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/io_error.h"
+#include "platform/machine.h"
+#include "rewards/tune_player.h"
+#include "rewards/voice_player.h"
+#include "ui/console_helpers.h"
+#include "ui/kit.h"
+
 namespace qp {
 
-// The tune player, the voice player and the command runner come with the rewards
-// themselves; until then a reward gives nothing and shows nothing.
-void playTuneFile(const std::string&) {}
-void playVoiceReward(const std::string&) {}
-void runCommand(const std::string&) {}
+namespace {
+
+constexpr size_t kTuneLineMax = 255;
+
+// A file that was found must also open and read: anything else is the I/O error stop.
+std::vector<uint8_t> readRewardFile(const std::string& name, size_t maxBytes) {
+  std::vector<uint8_t> bytes;
+  if (int err = readWholeFile(name, bytes, maxBytes)) ioErrorStop(err, err == kErrDiskRead ? "reading" : "opening", name);
+  return bytes;
+}
+
+void showVoiceCaution() {
+  openWindow(10, 7, 70, 18, 15, 4, 2);
+  writeAt(35, 8, 14, 4, "CAUTION!!!");
+  writeAt(14, 10, 14, 4, "The VOICE routines in this program do not function");
+  writeAt(14, 11, 14, 4, "correctly in WINDOWS Enhanced Mode.");
+  writeAt(14, 13, 14, 4, "To use the Voice features, please exit from WINDOWS");
+  writeAt(14, 14, 14, 4, "and run the program in DOS.  Or you may reload ");
+  writeAt(14, 15, 14, 4, "WINDOWS in Standard Mode using the command WIN /S");
+  writeAt(14, 17, 14, 4, "            Press any key to continue.");
+  timedWait(30000);
+  closeWindow();
+}
+
+}  // namespace
+
+void playTuneFile(const std::string& fileName) {
+  // A text file's first line: up to its line end, at most 255 characters.
+  std::vector<uint8_t> bytes = readRewardFile(fileName, kTuneLineMax);
+  std::string line;
+  for (uint8_t b : bytes) {
+    if (b == '\r' || b == '\n') break;
+    line.push_back(static_cast<char>(b));
+  }
+  playTune(line);
+}
+
+void playVoiceReward(const std::string& argument) {
+  std::string name = stripExtension(argument) + ".voi";
+  if (machine().host->windowsEnhancedModeRunning()) {
+    showVoiceCaution();
+    return;
+  }
+  if (!fileExists(name)) return;
+  playBits(readRewardFile(name, kVoiceBufferBytes));
+}
 
 }  // namespace qp

@@ -5,6 +5,7 @@
 
 #include "platform/alsa_speaker.h"
 #include "platform/checksum.h"
+#include "platform/child_process.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
 #include "platform/presenter_hook.h"
@@ -12,8 +13,30 @@
 #include "platform/tty_terminal.h"
 #include "shell/startup.h"
 
+namespace {
+
+// The options answer at once, before the terminal, the sound and the program's check
+// of itself: they must work in a pipe and in a script. A failed write (a full disk, a
+// closed pipe) is a failure, not a silent success.
+int answerOption(const qp::CommandLine& line) {
+  if (line.action == qp::CommandLineAction::usageError) {
+    std::fputs(qp::usageErrorText(line.argument).c_str(), stderr);
+    return 2;
+  }
+  std::string text = line.action == qp::CommandLineAction::help ? qp::helpText() : qp::versionText();
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "quizplayer: cannot write to standard output\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string argument = qp::takeArgument(argc, argv);
+  qp::CommandLine line = qp::readCommandLine(argc, argv);
+  if (line.action != qp::CommandLineAction::play) return answerOption(line);
+  const std::string& argument = line.argument;
   qp::SystemClock clock;
   qp::SplitMixRandom random;
   std::unique_ptr<qp::Speaker> speaker = qp::makeAlsaSpeaker();
@@ -22,7 +45,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quizplayer: standard input and output must be a terminal\n");
     return 1;
   }
-  qp::installMachine({terminal.get(), &clock, speaker.get(), &random});
+  qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
     int code = qp::startPlayer(argument, intact);

@@ -11,6 +11,21 @@ inline constexpr const char* kDamagedMessage = "The program file is damaged: ple
 // The command-line argument as the player keeps it: at most 255 characters.
 std::string takeArgument(int argc, char** argv);
 
+// What the command line asks for. The options are answered before the terminal is
+// touched; any other word that begins with "-" is refused, so a quiz file named so is
+// given as ./-name.
+enum class CommandLineAction { play, help, version, usageError };
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::play;
+  std::string argument;  // play: the quiz file or empty; usageError: the refused word
+};
+CommandLine readCommandLine(int argc, char** argv);
+
+// The texts of the options, each ending in a line break.
+std::string helpText();
+std::string versionText();
+std::string usageErrorText(const std::string& word);
+
 // Runs the player: start-up from the kit on, the dispatch, and the end. Returns the
 // exit code. programIntact is the result of the program's check of its own file.
 int startPlayer(const std::string& argument, bool programIntact = true);

@@ -49,7 +49,13 @@ std::string readWholeFile(const fs::path& p) {
   return s.str();
 }
 
-// The xterm palette beyond the 16 system colours: the 6 x 6 x 6 cube and the grey ramp.
+
+std::string sgr(int code, int col, int row, char final) {
+  return "\033[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) + final;
+}
+
+}  // namespace
+
 bool xtermRgb(int index, int& r, int& g, int& b) {
   if (index >= 16 && index < 232) {
     static const int level[6] = {0, 95, 135, 175, 215, 255};
@@ -65,12 +71,6 @@ bool xtermRgb(int index, int& r, int& g, int& b) {
   }
   return false;
 }
-
-std::string sgr(int code, int col, int row, char final) {
-  return "\033[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) + final;
-}
-
-}  // namespace
 
 std::string ExitStatus::describe() const {
   if (exited) return "exit code " + std::to_string(code);
@@ -382,6 +382,13 @@ CellInfo PtyPlayer::cell(int r, int c) const {
   info.reverse = vc.attrs.reverse;
   info.underline = vc.attrs.underline != 0;
   return info;
+}
+
+std::pair<int, int> PtyPlayer::cursorPosition() const {
+  if (!vt_) return {1, 1};
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
 }
 
 std::string PtyPlayer::row(int r) const {

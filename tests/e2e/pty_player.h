@@ -56,6 +56,9 @@ struct CellInfo {
 // The xterm 256-colour index of a colour as libvterm reports it; -1 for the default
 // colours and for RGB values that are not in the xterm palette.
 int colourIndex256(const VTermColor& c);
+// The RGB of an xterm palette entry beyond the 16 system colours (the 6 x 6 x 6 cube and
+// the grey ramp, 16..255); false for the others.
+bool xtermRgb(int index, int& r, int& g, int& b);
 
 // The bytes a terminal sends for keys and the mouse.
 namespace keys {
@@ -134,6 +137,8 @@ class PtyPlayer {
   bool screenContains(std::string_view text) const;
   CellInfo cell(int r, int c) const;
   bool cursorVisible() const { return cursorVisible_; }
+  // The cursor's cell: row and column, counted from 1.
+  std::pair<int, int> cursorPosition() const;
   bool altScreen() const { return altScreen_; }
   int mouseMode() const { return mouseMode_; }  // VTERM_PROP_MOUSE_*
   int highestMouseMode() const { return highestMouseMode_; }

@@ -6,7 +6,6 @@
 
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {
@@ -66,8 +65,9 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
        "quiz.toml:8: question 1, caption: is 41 characters long; the field holds 40"},
       {"101 matching questions", matching + repeated(pair, 101), "",
        "quiz.toml:305: question 101: too many questions: a matching quiz holds at most 100"},
-      {"501 multiple-choice questions", choice + repeated(mcq, 501), "",
-       "quiz.toml:1505: question 501: too many questions: a multiple-choice quiz holds at most 500"},
+      {"32767 multiple-choice questions", choice + repeated(mcq, 32767), "",
+       "quiz.toml:98303: question 32767: too many questions: a multiple-choice quiz holds at most "
+       "32766"},
       {"five wrong answers", choice + mcq + "wrong = [" + quoted("w", 5) + "]\n", "",
        "quiz.toml:8: question 1, wrong: 5 given; at most 4 fit"},
       {"ten accepted answers", typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [" +

@@ -8,7 +8,6 @@
 #include "quizfiles/typed_answer_file.h"
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {
@@ -199,19 +198,6 @@ TEST_F(QuizmakeTest, TheOutputIsNamedAfterTheSourceAndItsKind) {
   writeText(dir.path("europe.quiz.toml"), source);
   EXPECT_EQ(quizmake({"build", "europe.quiz.toml"}).exitCode, 0);
   EXPECT_EQ(readBytes(dir.path("europe.QIZ")).size(), 12u * 103);
-}
-
-TEST_F(QuizmakeTest, HelpAndWrongUse) {
-  QuizmakeRun help = quizmake({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("quizmake build SOURCE [OUTPUT]"), std::string::npos);
-  EXPECT_NE(help.out.find("[[question]]"), std::string::npos);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"make", "x"}, {"build"}, {"dump", "a.QIZ", "b"}}) {
-    QuizmakeRun run = quizmake(args);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
-  }
 }
 
 TEST_F(QuizmakeTest, DumpRefusesOtherFilesAndReportsDamagedOnes) {

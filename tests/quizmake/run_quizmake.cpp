@@ -13,17 +13,22 @@
 
 namespace qp::test {
 
-QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir) {
-  // What it says is caught outside the folder it works in, which a test may list.
+QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::string& input) {
+  // What it reads and says is kept outside the folder it works in, which a test may list.
   TempDir capture("qp-quizmake");
   std::string outPath = capture.path("out");
   std::string errPath = capture.path("err");
+  std::string inPath = capture.path("in");
+  writeText(inPath, input);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0) _exit(127);
+    int in = open(inPath.c_str(), O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || chdir(workDir.c_str()) != 0) _exit(127);
+    dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;

@@ -11,8 +11,10 @@ struct QuizmakeRun {
   std::string err;
 };
 
-// Runs quizmake with the arguments in `workDir`, without a shell.
-QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir);
+// Runs quizmake with the arguments in `workDir`, without a shell, `input` on its standard
+// input.
+QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::string& input = "");
 
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);

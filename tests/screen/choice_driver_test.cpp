@@ -8,7 +8,6 @@
 #include "play/play_setup.h"
 #include "support/quiz_fixtures.h"
 #include "support/key_timeline.h"
-#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/kit.h"
 

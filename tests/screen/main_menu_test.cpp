@@ -7,7 +7,6 @@
 
 #include "shell/main_menu.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/keys.h"
 #include "ui/list_table.h"

@@ -9,7 +9,6 @@
 #include "play/play_setup.h"
 #include "quizfiles/matching_file.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/kit.h"
 

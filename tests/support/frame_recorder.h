@@ -14,7 +14,7 @@ namespace qp::test {
 
 class FrameRecorder final : public Terminal {
  public:
-  explicit FrameRecorder(TestMachine& m) : m_(m) { installMachine({this, &m.clock, &m.speaker, &m.random}); }
+  explicit FrameRecorder(TestMachine& m) : m_(m) { installMachine({this, &m.clock, &m.speaker, &m.random, &m.host}); }
   void present(const VideoMemory& screen) override {
     if (onPresent) onPresent(frames.size());
     frames.push_back(video());

@@ -1,7 +1,7 @@
 #pragma once
-// Quiz files made byte by byte from plain values, without quizmake, for the tests to write
-// into a TempDir (support/temp_dir.h). The builders lay the records out on their own,
-// from the file formats, so a reader that gets an offset wrong disagrees with them.
+// Quiz files made byte by byte from plain values, without quizmake, and a temporary
+// directory to put them in. The builders lay the records out on their own, from the
+// file formats, so a reader that gets an offset wrong disagrees with them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/quiz_header.h"
 #include "quizfiles/typed_answer_file.h"
+#include "support/temp_dir.h"
 
 namespace qp::test {
 

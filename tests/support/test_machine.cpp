@@ -1,6 +1,7 @@
 #include "support/test_machine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -49,8 +50,25 @@ void RecordingSpeaker::toneOff() {
   hz_ = 0;
 }
 
+void RecordingSpeaker::voiceOn(const std::vector<uint8_t>& bytes) {
+  toneOff();
+  voices.push_back(Voice{bytes, clock_.now, 0});
+}
+
+void RecordingSpeaker::voiceOff() {
+  if (!voices.empty()) voices.back().durationMs = clock_.now - voices.back().startMs;
+}
+
+std::string TestHost::findProgramInCurrentFolder(const std::string& name) {
+  for (const std::string& p : programsHere)
+    if (p.size() == name.size() &&
+        std::equal(p.begin(), p.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return p;
+  return {};
+}
+
 TestMachine::TestMachine() {
-  installMachine({&terminal, &clock, &speaker, &random});
+  installMachine({&terminal, &clock, &speaker, &random, &host});
   random.seed(777);
   video() = VideoMemory{};
   console::reset();

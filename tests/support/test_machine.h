@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,11 +24,12 @@ class TestClock final : public Clock {
  public:
   uint64_t nowMs() override { return now; }
   void sleepUntilMs(uint64_t deadline) override {
-    if (deadline > now) now = deadline;
+    if (deadline > now) now = deadline + lateWakeMs;
   }
   uint64_t timeOfDaySeed() override { return seedValue; }
   uint64_t now = 1000;
   uint64_t seedValue = 4242;
+  uint64_t lateWakeMs = 0;  // a loaded machine: every sleep ends this much past its deadline
 };
 
 class ScriptTerminal final : public Terminal {
@@ -40,6 +42,9 @@ class ScriptTerminal final : public Terminal {
   }
   bool readEvent(InputEvent& event, int timeoutMs) override;
   bool mouseAvailable() const override { return mouse; }
+  void handOver() override { ++handOvers; }
+  void takeBack() override { ++takeBacks; }
+  int handOvers = 0, takeBacks = 0;
 
   // Events become available at their time (the clock's now when not given).
   void push(const InputEvent& e, uint64_t atMs = 0) { script.push_back({atMs, e}); }
@@ -77,12 +82,47 @@ class RecordingSpeaker final : public Speaker {
   void toneOn(int hz) override;
   void toneOff() override;
   void advance(int) override {}
+  void voiceOn(const std::vector<uint8_t>& bytes) override;
+  void voiceOff() override;
   std::vector<Tone> tones;
+  struct Voice {
+    std::vector<uint8_t> bytes;
+    uint64_t startMs;
+    uint64_t durationMs;
+  };
+  std::vector<Voice> voices;
 
  private:
   TestClock& clock_;
   int hz_ = 0;
   uint64_t since_ = 0;
+};
+
+// The system around the player: a scripted environment, commands recorded instead of
+// run (with the terminal's state at the time), programs in a pretend current folder.
+class TestHost final : public Host {
+ public:
+  explicit TestHost(ScriptTerminal& terminal) : terminal_(terminal) {}
+  std::string environmentVariable(const std::string& name) override {
+    auto it = environment.find(name);
+    return it == environment.end() ? std::string() : it->second;
+  }
+  int runCommandLine(const std::string& commandLine) override {
+    commands.push_back(commandLine);
+    handedOverWhileRunning.push_back(terminal_.handOvers > terminal_.takeBacks);
+    return 0;
+  }
+  std::string findProgramInCurrentFolder(const std::string& name) override;
+  bool windowsEnhancedModeRunning() override { return enhancedMode; }
+
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> programsHere;  // names as the folder holds them
+  std::vector<std::string> commands;
+  std::vector<bool> handedOverWhileRunning;
+  bool enhancedMode = false;
+
+ private:
+  ScriptTerminal& terminal_;
 };
 
 class TestMachine {
@@ -112,6 +152,7 @@ class TestMachine {
   ScriptTerminal terminal{clock};
   RecordingSpeaker speaker{clock};
   SplitMixRandom random;
+  TestHost host{terminal};
   int pointerX = 40, pointerY = 12;  // the real pointer, terminal cells from 0
 
  private:

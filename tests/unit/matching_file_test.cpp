@@ -8,7 +8,6 @@
 #include "platform/io_error.h"
 #include "quizfiles/matching_file.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {

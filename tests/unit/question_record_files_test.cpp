@@ -12,7 +12,6 @@
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
 #include "support/quiz_fixtures.h"
-#include "support/temp_dir.h"
 
 namespace qp::test {
 namespace {

@@ -1,17 +1,26 @@
-// quizmake: writes quiz files for the player from a readable source, and turns any quiz
-// file back into such a source.
+// quizmake: writes quiz files for the player from a readable source, turns any quiz file
+// or a question bank into such a source, and checks quizzes for what will surprise.
 #include <sys/stat.h>
 
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "imported_question.h"
+#include "input_file.h"
 #include "output_file.h"
+#include "platform/dos_files.h"
 #include "platform/io_error.h"
+#include "question_bank.h"
+#include "quiz_check.h"
 #include "quiz_encoder.h"
 #include "quiz_loader.h"
+#include "quizfiles/matching_file.h"
+#include "quizfiles/multiple_choice_file.h"
+#include "quizfiles/typed_answer_file.h"
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
@@ -21,8 +30,14 @@ namespace {
 
 const char* const kUsage = R"(Usage:
   quizmake build SOURCE [OUTPUT]   write a quiz file from a source
-  quizmake dump FILE               print a quiz file (.QIZ, .MLT, .TST) as a source
-  quizmake --help                  this text
+  quizmake dump FILE [OUTPUT]      write a quiz file (.QIZ, .MLT, .TST) as a source
+  quizmake import BANK [OUTPUT]    write a GIFT or Aiken question bank as a source
+  quizmake check FILE              report what will surprise you in a quiz file or
+                                   a source (exit 1 when anything is found)
+  quizmake --help | --version
+
+A SOURCE or BANK of "-" is read from standard input (build then needs OUTPUT);
+dump and import write to standard output unless OUTPUT names a file.
 
 A source is a UTF-8 TOML file. OUTPUT defaults to the source's name with its
 extension replaced by the kind's: .QIZ, .MLT or .TST. Texts must be characters of
@@ -41,14 +56,14 @@ code page 437 and fit their fields (the numbers below).
   question = "..."                   50
   answer   = "..."                   50
 
-  [[question]]   multiple-choice (up to 500)
+  [[question]]   multiple-choice (up to 32766)
   lines   = ["...", ...]             up to 4 of 60
   right   = "..."                    60
   wrong   = ["...", ...]             up to 4 of 60
   caption = "..."                    40, names the question in the review list
   info    = ["...", ...]             up to 7 of 65, shown by Information and Review
 
-  [[question]]   typed-answer (up to 500)
+  [[question]]   typed-answer (up to 32766)
   lines    = ["...", ...]            up to 4 of 60
   answer   = "..."                   60, shown after the attempt
   accepted = ["...", ...]            up to 9 of 20, in capitals; spaces are ignored
@@ -56,16 +71,19 @@ code page 437 and fit their fields (the numbers below).
   info     = ["...", ...]            up to 7 of 65
 
 Only questions with a caption and some information are listed for review.
-See docs/quiz-source.md for the whole format.
+
+Exit codes: 0 done; 1 refused (the reasons on standard error) or check found
+something; 2 a wrong command line.
+See docs/quiz-source.md for the whole format and for import and check.
 )";
 
-std::string readSource(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw QuizmakeError(path + ": cannot read the source");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw QuizmakeError(path + ": cannot read the source");
-  return text.str();
+// A wrong command line: said in one line, exit code 2.
+struct UsageError : std::runtime_error {
+  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+std::string displayName(const std::string& name) {
+  return isStandardStream(name) ? kStandardInputName : name;
 }
 
 // The source's name without its extensions, with the kind's extension.
@@ -82,41 +100,203 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-int build(const std::string& source, std::string output) {
-  std::vector<std::string> warnings;
-  QuizSource quiz = parseQuizSource(readSource(source), source, warnings);
+std::string_view asText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A source made by dump or import: to standard output, or written whole to a file.
+void writeSource(const std::string& text, const std::string& input, const std::string& output) {
+  if (output.empty() || isStandardStream(output)) {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) throw QuizmakeError("cannot write to standard output");
+    return;
+  }
+  if (!isStandardStream(input) && sameFile(input, output))
+    throw QuizmakeError(output + ": would overwrite the file it is made from");
+  writeFileWhole(output, text);
+}
+
+void printWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::cerr << "quizmake: warning: " << w << "\n";
+}
+
+// Every refusal, one a line; the first is thrown so the command ends with exit code 1.
+[[noreturn]] void refuseAll(const std::vector<std::string>& refusals) {
+  for (size_t k = 1; k < refusals.size(); ++k) std::cerr << "quizmake: " << refusals[k - 1] << "\n";
+  throw QuizmakeError(refusals.back());
+}
+
+int build(const std::string& source, std::string output) {
+  if (isStandardStream(source) && output.empty())
+    throw UsageError("build: a source read from standard input needs an OUTPUT name");
+  std::vector<std::string> warnings;
+  QuizSource quiz = parseQuizSource(readInput(source, "source"), displayName(source), warnings);
+  printWarnings(warnings);
   if (output.empty()) output = defaultOutput(source, quiz.kind);
   // The player tells the kinds apart by the extension alone.
   auto outputKind = kindFromFileName(output);
   if (!outputKind || *outputKind != quiz.kind)
     throw QuizmakeError(output + ": a " + std::string(kindName(quiz.kind)) +
                         " quiz must be named with the extension ." + kindExtension(quiz.kind));
-  if (sameFile(source, output)) throw QuizmakeError(output + ": would overwrite the source");
-  writeFileWhole(output, encodeQuizFile(quiz));
+  if (!isStandardStream(source) && sameFile(source, output))
+    throw QuizmakeError(output + ": would overwrite the source");
+  writeFileWhole(output, asText(encodeQuizFile(quiz)));
   return 0;
 }
 
-int dump(const std::string& file) {
+QuizKind quizFileKind(const std::string& file) {
   auto kind = kindFromFileName(file);
   if (!kind) throw QuizmakeError(file + ": not a quiz file name (.QIZ, .MLT or .TST, any case)");
-  QuizSource quiz = loadQuizFile(file, *kind);
-  std::cout << printQuizSource(quiz, file);
-  std::cout.flush();
-  if (!std::cout) throw QuizmakeError("cannot write the dump");
+  return *kind;
+}
+
+int recordSize(QuizKind kind) {
+  switch (kind) {
+    case QuizKind::Matching: return MatchingLayout::recordSize;
+    case QuizKind::MultipleChoice: return MultipleChoiceLayout::recordSize;
+    case QuizKind::TypedAnswer: return TypedAnswerLayout::recordSize;
+  }
+  return 1;
+}
+
+// Why the dump will not build the file again byte for byte, if it will not.
+std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
+  SourceResult again = loadQuizSource(dump, "the dump");
+  if (!again.quiz) return "its dump does not build: " + again.refusals.front();
+  std::vector<uint8_t> rebuilt = encodeQuizFile(*again.quiz);
+  std::string_view built = asText(rebuilt);
+  // What lies past the rebuilt length is only counted: a sparse file may be of any size.
+  size_t fileSize = 0;
+  std::string original = readInput(resolveName(file), "quiz file", built.size(), &fileSize);
+  if (built == original && fileSize == built.size()) return std::nullopt;
+  size_t at = 0;
+  while (at < built.size() && at < original.size() && built[at] == original[at]) ++at;
+  if (at < built.size() && at < original.size())
+    return "its dump builds a file that plays the same but differs from byte " + std::to_string(at) +
+           " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
+  if (fileSize < built.size()) return "its dump builds a longer file";  // a reader fault
+  size_t extra = fileSize - built.size();
+  size_t records = extra / static_cast<size_t>(recordSize(kind));
+  size_t part = extra % static_cast<size_t>(recordSize(kind));
+  std::string why = "its dump leaves out";
+  if (records > 0)
+    why += " the " + std::to_string(records) + " record(s) after those the player reads (a " +
+           kindName(kind) + " quiz plays at most " + std::to_string(maxQuestions(kind)) + " questions)";
+  if (part > 0) why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
+                       " byte(s) of a part of a record at the end";
+  return why;
+}
+
+int dump(const std::string& file, const std::string& output) {
+  QuizKind kind = quizFileKind(file);
+  QuizSource quiz = loadQuizFile(file, kind);
+  std::string text = printQuizSource(quiz, file);
+  if (auto why = whyDumpDiffers(file, kind, text)) std::cerr << "quizmake: warning: " << file << ": " << *why << "\n";
+  writeSource(text, file, output);
   return 0;
 }
 
+int importBank(const std::string& bank, const std::string& output) {
+  SourceResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
+  if (!result.quiz) refuseAll(result.refusals);
+  printWarnings(result.warnings);
+  std::string text = printQuizSource(*result.quiz, displayName(bank), "quizmake import");
+  text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
+  writeSource(text, bank, output);
+  return 0;
+}
+
+int check(const std::string& file) {
+  std::string folder = ".";
+  if (size_t slash = file.rfind('/'); slash != std::string::npos && !isStandardStream(file))
+    folder = slash == 0 ? "/" : file.substr(0, slash);
+  // Found as the player finds it: in any case.
+  FileInFolder inFolder = [&](const std::string& name) {
+    struct stat st {};
+    return !name.empty() && name.find('/') == std::string::npos &&
+           ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
+  };
+  std::vector<std::string> findings;
+  if (!isStandardStream(file) && kindFromFileName(file)) {
+    QuizSource quiz = loadQuizFile(file, *kindFromFileName(file));
+    // The records the player reads, as the loader read them.
+    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : 2;
+    size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+    size_t size = 0;
+    size_t record = static_cast<size_t>(recordSize(quiz.kind));
+    std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
+    size_t stored = size / record > header ? size / record - header : 0;
+    findings = checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored);
+    for (std::string& cut : findCutTexts(bytes, quiz.kind, file))
+      findings.push_back(std::move(cut));
+  } else {
+    SourcePlaces places;
+    std::string name = displayName(file);
+    SourceResult result = loadQuizSource(readInput(file, "source"), name, &places);
+    if (!result.quiz) refuseAll(result.refusals);
+    PlaceOf place = [&](const std::string& field) {
+      auto at = places.find(field);
+      return at == places.end() ? name : name + ":" + std::to_string(at->second);
+    };
+    findings = checkQuiz(*result.quiz, place, inFolder);
+  }
+  for (const std::string& f : findings) std::cout << f << "\n";
+  std::cout.flush();
+  return findings.empty() ? 0 : 1;
+}
+
+struct Command {
+  const char* name;
+  size_t minOperands, maxOperands;
+  const char* operands;
+};
+
+const Command kCommands[] = {
+    {"build", 1, 2, "SOURCE [OUTPUT]"},
+    {"dump", 1, 2, "FILE [OUTPUT]"},
+    {"import", 1, 2, "BANK [OUTPUT]"},
+    {"check", 1, 1, "FILE"},
+};
+
 int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+  // Options first, anywhere before "--"; "-" alone is standard input or output.
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (const std::string& a : args) {
+    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+      operands.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--version" || a == "-V") {
+      std::cout << "quizmake " << QUIZMAKE_VERSION << "\n";
+      return 0;
+    } else {
+      throw UsageError("unknown option \"" + a + "\"");
+    }
+  }
+  if (operands.empty()) throw UsageError("no command given");
+  if (operands[0] == "help" && operands.size() == 1) {
     std::cout << kUsage;
     return 0;
   }
-  if (!args.empty() && args[0] == "build" && (args.size() == 2 || args.size() == 3))
-    return build(args[1], args.size() == 3 ? args[2] : "");
-  if (!args.empty() && args[0] == "dump" && args.size() == 2) return dump(args[1]);
-  std::cerr << kUsage;
-  return 1;
+  for (const Command& c : kCommands) {
+    if (operands[0] != c.name) continue;
+    size_t n = operands.size() - 1;
+    if (n < c.minOperands || n > c.maxOperands)
+      throw UsageError(std::string(c.name) + " takes " + c.operands + ", not " + std::to_string(n) +
+                       (n == 1 ? " name" : " names"));
+    const std::string& first = operands[1];
+    const std::string second = n == 2 ? operands[2] : "";
+    if (operands[0] == "build") return build(first, second);
+    if (operands[0] == "dump") return dump(first, second);
+    if (operands[0] == "import") return importBank(first, second);
+    return check(first);
+  }
+  throw UsageError("unknown command \"" + operands[0] + "\"");
 }
 
 }  // namespace
@@ -126,6 +306,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return qp::quizmake::run(args);
+  } catch (const qp::quizmake::UsageError& e) {
+    std::cerr << "quizmake: " << e.what() << "; see quizmake --help\n";
+    return 2;
   } catch (const qp::quizmake::QuizmakeError& e) {
     std::cerr << "quizmake: " << e.what() << "\n";
   } catch (const qp::IoErrorStop& e) {

@@ -40,9 +40,10 @@ std::optional<QuizKind> kindFromFileName(const std::string& fileName) {
 }
 
 int maxQuestions(QuizKind kind) {
-  // A matching quiz plays at most 100; the others play any number, but their review
-  // lists show the first 100 listed questions and one play draws at most 100.
-  return kind == QuizKind::Matching ? MatchingLayout::maxQuestions : 500;
+  // A matching quiz plays at most 100. The others play any number (one play draws at most
+  // 100 and Review lists the first 100 listed), up to what Review's 16-bit record numbers
+  // can reach: question i is record i + 1.
+  return kind == QuizKind::Matching ? MatchingLayout::maxQuestions : 32766;
 }
 
 }  // namespace qp::quizmake

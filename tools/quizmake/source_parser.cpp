@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "quizmake_error.h"
+#include "source_nesting.h"
 #include "source_text.h"
 
 namespace qp::quizmake {
@@ -14,8 +15,13 @@ namespace {
 
 class SourceReader {
  public:
-  SourceReader(std::string fileName, std::vector<std::string>& warnings)
-      : fileName_(std::move(fileName)), warnings_(warnings) {}
+  SourceReader(std::string fileName, std::vector<std::string>& warnings, SourcePlaces* places)
+      : fileName_(std::move(fileName)), warnings_(warnings), places_(places) {}
+
+  void notePlace(const toml::node* at, const std::string& field) const {
+    if (places_ && at && at->source().begin.line > 0)
+      (*places_)[field] = static_cast<int>(at->source().begin.line);
+  }
 
   std::string place(const toml::node* at) const {
     if (at && at->source().begin.line > 0)
@@ -50,6 +56,7 @@ class SourceReader {
   std::string text(const toml::node& node, const std::string& field, int capacity) const {
     const auto* value = node.as_string();
     if (!value) refuse(&node, field, "expected a text in double quotes");
+    notePlace(&node, field);
     std::string problem;
     auto bytes = sourceToCp437(value->get(), problem);
     if (!bytes) refuse(&node, field, problem);
@@ -103,6 +110,7 @@ class SourceReader {
  private:
   std::string fileName_;
   std::vector<std::string>& warnings_;
+  SourcePlaces* places_;
 };
 
 // `where` names the question ("question 3"); fields are named after it.
@@ -156,7 +164,11 @@ TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table&
 }  // namespace
 
 QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
-                           std::vector<std::string>& warnings) {
+                           std::vector<std::string>& warnings, SourcePlaces* places) {
+  if (int line = lineNestedTooDeep(text))
+    throw QuizmakeError(fileName + ":" + std::to_string(line) + ": nested more than " +
+                        std::to_string(kMaxSourceNesting) +
+                        " levels deep (dotted keys, [ ] or { }); a quiz source needs no more");
   toml::table root;
   try {
     root = toml::parse(text, fileName);
@@ -165,7 +177,7 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
                         std::to_string(e.source().begin.column) + ": " +
                         std::string(e.description()));
   }
-  SourceReader in(fileName, warnings);
+  SourceReader in(fileName, warnings, places);
   QuizSource quiz;
 
   const toml::node* kindNode = root.get("kind");
@@ -199,6 +211,7 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
     auto flag = review->value<bool>();
     if (!review->is_boolean() || !flag) in.refuse(review, "review", "expected true or false");
     quiz.reviewAllowed = *flag;
+    in.notePlace(review, "review");
   }
 
   const toml::node* questions = root.get("question");
@@ -214,6 +227,7 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
   for (size_t i = 0; i < list->size(); ++i) {
     const toml::table& q = *list->get(i)->as_table();
     std::string where = "question " + std::to_string(i + 1);
+    in.notePlace(&q, where);
     switch (quiz.kind) {
       case QuizKind::Matching: quiz.matching.push_back(matchingQuestion(in, q, where)); break;
       case QuizKind::MultipleChoice:
@@ -223,6 +237,18 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
     }
   }
   return quiz;
+}
+
+SourceResult loadQuizSource(std::string_view text, const std::string& fileName,
+                            SourcePlaces* places) {
+  SourceResult result;
+  try {
+    result.quiz = parseQuizSource(std::string(text), fileName, result.warnings, places);
+  } catch (const QuizmakeError& e) {
+    result.refusals.push_back(e.what());
+    result.warnings.clear();
+  }
+  return result;
 }
 
 }  // namespace qp::quizmake

@@ -6,7 +6,9 @@
 
 namespace qp::quizmake {
 
-// `origin` names the file the quiz came from, for the opening comment.
-std::string printQuizSource(const QuizSource& quiz, const std::string& origin);
+// `origin` names the file the quiz came from and `how` the command that made the source,
+// for the opening comment.
+std::string printQuizSource(const QuizSource& quiz, const std::string& origin,
+                            const std::string& how = "quizmake dump");
 
 }  // namespace qp::quizmake

@@ -71,6 +71,18 @@ std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& p
   return out;
 }
 
+size_t utf8CharLength(std::string_view s, size_t i) {
+  auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t b = at(i);
+  size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  if (len == 3 && ((b == 0xE0 && at(i + 1) < 0xA0) || (b == 0xED && at(i + 1) >= 0xA0))) return 0;
+  if (len == 4 && ((b == 0xF0 && at(i + 1) < 0x90) || (b == 0xF4 && at(i + 1) >= 0x90))) return 0;
+  return len;
+}
+
 std::string cp437ToTomlString(const std::string& bytes) {
   std::string out = "\"";
   for (char ch : bytes) {

@@ -2,6 +2,7 @@
 // Texts between a UTF-8 source and code page 437, the player's character set.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qp::quizmake {
 
@@ -10,6 +11,10 @@ namespace qp::quizmake {
 // can be written back. A control character or a character code page 437 lacks gives
 // none, with the reason in `problem`.
 std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& problem);
+
+// The length of the well-formed UTF-8 character at i (1 to 4), or 0 when the bytes there
+// are not one (a stray or missing continuation, an overlong form, a surrogate).
+size_t utf8CharLength(std::string_view s, size_t i);
 
 // A stored text as a TOML basic string in double quotes: every byte as its glyph, with
 // the quote, the backslash and byte 0 escaped.

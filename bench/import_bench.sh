@@ -1,0 +1,56 @@
+#!/bin/bash
+# Times `quizmake import` of a generated GIFT bank of 1,000 multiple-choice questions
+# (titles, feedback, partial credit, a gap in every tenth), and `quizmake build` of what it
+# gives: the median and the spread of repeated whole runs of the program, its start
+# included. `quizmake --version` and /bin/true, timed the same way, show what starting a
+# program costs here.
+#
+#   bench/import_bench.sh [RUNS]      (21 by default)
+#
+# It builds quizmake in release mode in build-bench/ (BENCH_BUILD for another folder).
+set -eu
+runs=${1:-21}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD:-$root/build-bench}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target quizmake -j 8 >/dev/null
+quizmake=$build/quizmake
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+awk 'BEGIN {
+  for (i = 1; i <= 1000; i++) {
+    if (i % 10 == 0)
+      printf "::Gap %d::Question %d leaves {=a gap ~no gap ~%%50%%half a gap} in its sentence.\n\n", i, i
+    else
+      printf "::Question %d::What is the answer to question number %d of this long bank of questions? {\n  =right answer %d#Yes: it is answer %d.\n  ~wrong answer %d#No.\n  ~%%50%%half right %d\n  ~another wrong one\n}\n\n", i, i, i, i, i, i
+  }
+}' > "$work/bank.gift"
+
+# Microseconds of one run of the command, from bash's own clock (no process to read it).
+time_us() {
+  local start=${EPOCHREALTIME/./} end
+  "$@" >/dev/null
+  end=${EPOCHREALTIME/./}
+  echo $((end - start))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d.%03d ms (min %d.%03d, max %d.%03d)", m / 1000, m % 1000, v[1] / 1000, v[1] % 1000, v[NR] / 1000, v[NR] % 1000 }'; }
+
+"$quizmake" import "$work/bank.gift" "$work/bank.toml"  # once, and it must succeed
+questions=$(grep -c '^\[\[question\]\]' "$work/bank.toml")
+[ "$questions" -eq 1000 ] || { echo "import gave $questions questions" >&2; exit 1; }
+
+# Interleaved, so that the machine's load falls on all of them alike.
+for ((i = 0; i < runs; i++)); do
+  time_us "$quizmake" import "$work/bank.gift" >> "$work/import.times"
+  time_us "$quizmake" build "$work/bank.toml" "$work/BANK.MLT" >> "$work/build.times"
+  time_us "$quizmake" --version >> "$work/version.times"
+  time_us /bin/true >> "$work/true.times"
+done
+bytes=$(wc -c < "$work/bank.gift")
+echo "import of a GIFT bank of 1,000 questions ($bytes bytes): $(median < "$work/import.times")   goal: under 100 ms"
+echo "build of the source it gives:                          $(median < "$work/build.times")"
+echo "quizmake --version (its start alone):                  $(median < "$work/version.times")"
+echo "/bin/true (starting a program):                        $(median < "$work/true.times")"
+echo "($runs runs each)"

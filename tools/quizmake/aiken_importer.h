@@ -1,0 +1,14 @@
+#pragma once
+// Reads a question bank in the Aiken format: multiple-choice questions, each its text, its
+// answers as "A. ..." or "A) ..." lines, and "ANSWER: A".
+#include <string>
+#include <string_view>
+
+#include "source_result.h"
+
+namespace qp::quizmake {
+
+// The quiz of the bank's questions, or every reason it cannot be one; never throws.
+SourceResult importAiken(std::string_view text, const std::string& fileName);
+
+}  // namespace qp::quizmake
