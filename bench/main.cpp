@@ -1,6 +1,6 @@
 // qp_bench: measures the real quizplayer in a pseudo-terminal and prints a table of
 // medians. Usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS]
-//                          [--only GROUP] [--show-bytes]
+//                          [--spawn-runs N] [--only GROUP] [--show-bytes]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +14,8 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS] [--only GROUP]\n"
-               "                [--show-bytes]\n");
+               "usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--spawn-runs N] [--window SECONDS]\n"
+               "                [--only GROUP] [--show-bytes]\n");
   std::exit(2);
 }
 
@@ -40,13 +40,15 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--player")) config.player = value();
     else if (!std::strcmp(argv[i], "--runs")) config.runs = std::atoi(value());
     else if (!std::strcmp(argv[i], "--quick-runs")) config.quickRuns = std::atoi(value());
+    else if (!std::strcmp(argv[i], "--spawn-runs")) config.spawnRuns = std::atoi(value());
     else if (!std::strcmp(argv[i], "--window")) config.windowSeconds = std::atof(value());
     else if (!std::strcmp(argv[i], "--only")) only = value();
     else if (!std::strcmp(argv[i], "--show-bytes")) config.showBytes = true;
     else usage();
   }
   // The CPU window must end before the player's 5.9 s wait does.
-  if (config.player.empty() || config.runs < 1 || config.quickRuns < 1 || config.windowSeconds <= 0 ||
+  if (config.player.empty() || config.runs < 1 || config.quickRuns < 1 || config.spawnRuns < 1 ||
+      config.windowSeconds <= 0 ||
       config.windowSeconds > 5.5)
     usage();
 

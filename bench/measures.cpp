@@ -1,12 +1,21 @@
 #include "measures.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include "platform/checksum.h"
 #include "proc_stats.h"
 
 namespace qp::bench {
@@ -63,7 +72,17 @@ std::vector<Figure> startUp(const BenchConfig& config) {
   return {frame, bytes};
 }
 
+// Times the process was put on a CPU (the third field of /proc/PID/schedstat): each
+// wake-up of a sleeping process is one; -1 when the kernel does not keep it.
+long runCount(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long onCpu = 0, waited = 0, runs = -1;
+  if (!(in >> onCpu >> waited >> runs)) return -1;
+  return static_cast<long>(runs);
+}
+
 std::vector<Figure> waiting(const BenchConfig& config) {
+  Figure wakeups{"wake-ups while waiting, per second", "", {}, 1.0};
   Figure statCpu{"CPU while waiting (stat utime+stime)", "%", {}, 0.1};
   Figure schedCpu{"CPU while waiting (schedstat)", "%", {}, 0.1};
   Figure hwm{"peak memory (VmHWM)", "KiB", {}, std::nullopt};
@@ -72,24 +91,27 @@ std::vector<Figure> waiting(const BenchConfig& config) {
     PtyPlayer p;
     if (!reach(p, config, messageWait())) continue;
     double stat0 = statCpuSeconds(p.pid()), sched0 = schedCpuSeconds(p.pid());
+    long runs0 = runCount(p.pid());
     auto t0 = SteadyClock::now();
     p.pump(Ms(static_cast<long>(config.windowSeconds * 1000)));
     double stat1 = statCpuSeconds(p.pid()), sched1 = schedCpuSeconds(p.pid());
+    long runs1 = runCount(p.pid());
     double seconds = msBetween(t0, SteadyClock::now()) / 1000;
     long peak = peakResidentKb(p.pid());
     if (!p.running()) continue;  // the wait ran out inside the window: no figure
+    if (runs0 >= 0 && runs1 >= 0) wakeups.samples.push_back(static_cast<double>(runs1 - runs0) / seconds);
     if (stat0 >= 0 && stat1 >= 0) statCpu.samples.push_back(100 * (stat1 - stat0) / seconds);
     if (sched0 >= 0 && sched1 >= 0) schedCpu.samples.push_back(100 * (sched1 - sched0) / seconds);
     if (peak >= 0) hwm.samples.push_back(static_cast<double>(peak));
     finish(p);
     if (p.status().maxRssKb > 0) rss.samples.push_back(static_cast<double>(p.status().maxRssKb));
   }
-  return {statCpu, schedCpu, hwm, rss};
+  return {wakeups, statCpu, schedCpu, hwm, rss};
 }
 
 std::vector<Figure> keysInTheMessageWait(const BenchConfig& config) {
   Figure bytes{"bytes for the key that ends the message wait", "B", {}, std::nullopt};
-  Figure latency{"key to cleared screen, message wait", "ms", {}, std::nullopt};
+  Figure latency{"key to cleared screen, message wait", "ms", {}, 1.0};
   for (int i = 0; i < config.quickRuns; ++i) {
     double b = bytesForKey(config, messageWait(), "x");
     if (b >= 0) bytes.samples.push_back(b);
@@ -385,6 +407,110 @@ std::vector<Figure> inTheAnswerEditor(const BenchConfig& config) {
       [](PtyPlayer& p) { return p.textAt(13, 10, 2) == "x "; }, 40.0, 1.0);
 }
 
+// ---- from the spawn to the first screen, beside dialog ----
+
+constexpr const char* kDialog = "/usr/bin/dialog";
+
+struct SpawnTimes {
+  double firstByte = -1;  // spawn to the first byte on the terminal
+  double frame = -1;      // spawn to the moment the text is on the screen
+  double loaderMs = -1;   // the dynamic loader's own account (LD_DEBUG=statistics), when asked
+};
+
+// Timestamp-counter ticks per millisecond, for the loader's account in cycles.
+double ticksPerMs() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const double perMs = [] {
+    timespec a, b;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    unsigned long long t0 = __rdtsc();
+    usleep(50000);
+    unsigned long long t1 = __rdtsc();
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+    return static_cast<double>(t1 - t0) / ms;
+  }();
+  return perMs;
+#else
+  return -1;
+#endif
+}
+
+double loaderMsFrom(const std::string& text) {
+  const std::string key = "total startup time in dynamic loader:";
+  size_t at = text.find(key);
+  double perMs = ticksPerMs();
+  if (at == std::string::npos || perMs <= 0) return -1;
+  return std::atof(text.c_str() + at + key.size()) / perMs;
+}
+
+// Starts a program in the pseudo-terminal and times its first byte and its screen.
+SpawnTimes spawnTimes(const std::string& program, const std::vector<std::string>& args, const std::string& text,
+                      bool askLoader) {
+  SpawnTimes t;
+  PtyPlayer p;
+  e2e::PlayerOptions o;
+  o.program = program;
+  o.args = args;
+  if (askLoader) {
+    o.env = {{"LD_DEBUG", "statistics"}};
+    o.captureStderr = true;
+  }
+  if (!p.start(o)) return t;
+  if (p.waitUntil([&] { return !p.output().empty(); }, kScreenTimeout))
+    t.firstByte = msBetween(p.startedAt(), SteadyClock::now());
+  if (!text.empty() && p.waitForText(text, kScreenTimeout)) t.frame = msBetween(p.startedAt(), SteadyClock::now());
+  finish(p);
+  if (askLoader) t.loaderMs = loaderMsFrom(p.stderrText());
+  return t;
+}
+
+std::vector<Figure> spawnToScreen(const BenchConfig& config) {
+  Figure playerByte{"spawn to first byte, quizplayer", "ms", {}, std::nullopt};
+  Figure playerFrame{"spawn to first frame, quizplayer", "ms", {}, 10.0};
+  Figure dialogByte{"spawn to first byte, dialog", "ms", {}, std::nullopt};
+  Figure dialogFrame{"spawn to first frame, dialog", "ms", {}, std::nullopt};
+  Figure floor{"spawn to first byte, printf (the floor)", "ms", {}, std::nullopt};
+  Figure playerLoader{"dynamic loader, quizplayer", "ms", {}, std::nullopt};
+  Figure dialogLoader{"dynamic loader, dialog", "ms", {}, std::nullopt};
+  Figure check{"integrity check (the player's own code)", "ms", {}, std::nullopt};
+  const bool haveDialog = std::filesystem::exists(kDialog);
+  if (!haveDialog) std::fprintf(stderr, "spawn: %s is not installed: no figures beside it\n", kDialog);
+  // By turns, so that both meet the same load of the machine.
+  for (int i = 0; i < config.spawnRuns; ++i) {
+    SpawnTimes q = spawnTimes(config.player, {"QUIZ.QIZ"}, kNotFound, false);
+    if (q.firstByte >= 0) playerByte.samples.push_back(q.firstByte);
+    if (q.frame >= 0) playerFrame.samples.push_back(q.frame);
+    if (haveDialog) {
+      SpawnTimes d = spawnTimes(kDialog, {"--msgbox", kNotFound, "5", "30"}, kNotFound, false);
+      if (d.firstByte >= 0) dialogByte.samples.push_back(d.firstByte);
+      if (d.frame >= 0) dialogFrame.samples.push_back(d.frame);
+    }
+    SpawnTimes f = spawnTimes("/usr/bin/printf", {"x"}, "", false);
+    if (f.firstByte >= 0) floor.samples.push_back(f.firstByte);
+    SpawnTimes ql = spawnTimes(config.player, {"QUIZ.QIZ"}, kNotFound, true);
+    if (ql.loaderMs >= 0) playerLoader.samples.push_back(ql.loaderMs);
+    if (haveDialog) {
+      SpawnTimes dl = spawnTimes(kDialog, {"--msgbox", kNotFound, "5", "30"}, kNotFound, true);
+      if (dl.loaderMs >= 0) dialogLoader.samples.push_back(dl.loaderMs);
+    }
+    auto t0 = SteadyClock::now();
+    bool intact = fileChecksumValid(config.player);
+    if (intact) check.samples.push_back(msBetween(t0, SteadyClock::now()));
+  }
+  std::vector<Figure> out{playerByte, playerFrame, floor, playerLoader, check};
+  if (haveDialog) {
+    Figure byteRatio{"first byte, quizplayer / dialog", "x", {}, std::nullopt};
+    Figure frameRatio{"first frame, quizplayer / dialog", "x", {}, std::nullopt};
+    if (!playerByte.samples.empty() && !dialogByte.samples.empty())
+      byteRatio.samples.push_back(median(playerByte.samples) / median(dialogByte.samples));
+    if (!playerFrame.samples.empty() && !dialogFrame.samples.empty())
+      frameRatio.samples.push_back(median(playerFrame.samples) / median(dialogFrame.samples));
+    out.insert(out.end(), {dialogByte, dialogFrame, dialogLoader, byteRatio, frameRatio});
+  }
+  return out;
+}
+
 }  // namespace
 
 double median(std::vector<double> s) {
@@ -460,6 +586,7 @@ double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const s
 std::vector<MeasureGroup> allMeasureGroups() {
   std::vector<MeasureGroup> groups = {
       {"start-up", startUp},
+      {"spawn", spawnToScreen},
       {"waiting", waiting},
       {"keys", keysInTheMessageWait},
       {"file-list", inTheFileList},

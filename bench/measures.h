@@ -16,6 +16,7 @@ struct BenchConfig {
   std::string player;      // the quizplayer to measure
   int runs = 5;            // runs of the long measurements (the 5 s wait)
   int quickRuns = 20;      // runs of the short ones (start-up, keys)
+  int spawnRuns = 30;      // starts of each program beside dialog
   double windowSeconds = 5;  // how long the CPU is watched while the player waits
   bool showBytes = false;    // print what the player answered to each measured key, once
 };

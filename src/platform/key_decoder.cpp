@@ -1,7 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -11,6 +11,9 @@ namespace qp {
 namespace {
 
 enum Mod { kShift = 1, kAlt = 2, kCtrl = 4 };
+
+// No parameter a terminal sends is larger: the window's size fields are 16 bits.
+constexpr int kMaxNumber = 65535;
 
 // A cursor or editing key: its scan codes plain, with Ctrl and with Alt
 // (Shift gives the plain key on the PC).
@@ -97,6 +100,24 @@ int altScanOf(unsigned char c) {
   }
 }
 
+// The numbers of a parameter list ("1;5", ";2"): an empty one is 0, and each stops
+// growing at kMaxNumber, so no report can overflow what is made of it.
+std::vector<int> numbers(const std::string& text) {
+  std::vector<int> out{0};
+  bool ended = false;  // other parameter bytes (markers, ':' sub-parameters) end a number
+  for (char c : text) {
+    if (c == ';') {
+      out.push_back(0);
+      ended = false;
+    } else if (c >= '0' && c <= '9' && !ended) {
+      out.back() = std::min(out.back() * 10 + (c - '0'), kMaxNumber);
+    } else {
+      ended = true;
+    }
+  }
+  return out;
+}
+
 InputEvent extended(int s) { return InputEvent::key(0, static_cast<uint8_t>(s)); }
 
 // The final byte shared by the CSI and SS3 forms: F1..F4 (P..S) and the cursor keys.
@@ -125,6 +146,11 @@ InputEvent plainByte(unsigned char c) {
 }  // namespace
 
 bool KeyDecoder::next(InputEvent& ev) {
+  if (queued_) {
+    ev = *queued_;
+    queued_.reset();
+    return true;
+  }
   while (!buf_.empty()) {
     size_t used = 0;
     Result r = parse(ev, used);
@@ -211,7 +237,7 @@ KeyDecoder::Result KeyDecoder::parseEscape(InputEvent& ev, size_t& used) {
 KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t start) {
   // Parameters, intermediates, then a final byte 0x40..0x7E.
   size_t i = start;
-  bool sgrMouse = i < buf_.size() && buf_[i] == '<';
+  const bool sgrMouse = i < buf_.size() && buf_[i] == '<';
   for (; i < buf_.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(buf_[i]);
     if (b >= 0x40 && b <= 0x7E) break;
@@ -227,70 +253,13 @@ KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t sta
     }
     return Result::Incomplete;
   }
-  char final = buf_[i];
+  const char final = buf_[i];
   used = i + 1;
-  std::string paramText = buf_.substr(start, i - start);
+  if (final == 'M' && i == start) return parseX10Mouse(ev, used);
+  const std::string paramText = buf_.substr(start, i - start);
+  if (sgrMouse) return parseSgrMouse(ev, final, paramText.substr(1));
 
-  // X10 mouse: CSI M followed by three bytes.
-  if (final == 'M' && paramText.empty() && !sgrMouse) {
-    if (buf_.size() < i + 4) return Result::Incomplete;
-    int b = static_cast<unsigned char>(buf_[i + 1]) - 32;
-    int x = static_cast<unsigned char>(buf_[i + 2]) - 33;
-    int y = static_cast<unsigned char>(buf_[i + 3]) - 33;
-    used = i + 4;
-    using K = InputEvent::Kind;
-    if (b & 64) {
-      ev = InputEvent::mouse((b & 1) ? K::WheelDown : K::WheelUp, x, y);
-    } else if (b & 32) {
-      ev = InputEvent::mouse(K::MouseMove, x, y);
-    } else if ((b & 3) == 3) {
-      // X10 does not say which button was released: release both, the right one as
-      // an SGR release of button 2 read next.
-      ev = InputEvent::mouse(K::MouseRelease, x, y, 1);
-      buf_.insert(used, "\x1b[<2;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "m");
-    } else {
-      static const uint8_t buttons[] = {1, 4, 2};
-      ev = InputEvent::mouse(K::MousePress, x, y, buttons[b & 3]);
-    }
-    return Result::Event;
-  }
-
-  std::vector<int> params;
-  {
-    size_t p = sgrMouse ? 1 : 0;
-    while (p <= paramText.size()) {
-      size_t semi = paramText.find(';', p);
-      std::string part = paramText.substr(p, semi == std::string::npos ? std::string::npos : semi - p);
-      params.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
-      if (semi == std::string::npos) break;
-      p = semi + 1;
-    }
-  }
-
-  if (sgrMouse) {
-    if ((final != 'M' && final != 'm') || params.size() < 3) return Result::Dropped;
-    int b = params[0], x = params[1] - 1, y = params[2] - 1;
-    using K = InputEvent::Kind;
-    if (b & 64) {
-      if ((b & 3) > 1 || final == 'm') return Result::Dropped;  // sideways wheel, or its release
-      ev = InputEvent::mouse((b & 1) ? K::WheelDown : K::WheelUp, x, y);
-      return Result::Event;
-    }
-    if (b & 32) {
-      ev = InputEvent::mouse(K::MouseMove, x, y);
-      return Result::Event;
-    }
-    static const uint8_t buttons[] = {1, 4, 2, 0};
-    uint8_t button = buttons[b & 3];
-    if (final == 'm') {
-      ev = InputEvent::mouse(K::MouseRelease, x, y, button ? button : 1);
-    } else {
-      if (!button) return Result::Dropped;
-      ev = InputEvent::mouse(K::MousePress, x, y, button);
-    }
-    return Result::Event;
-  }
-
+  std::vector<int> params = numbers(paramText);
   int mods = params.size() >= 2 ? modsFromParam(params[1]) : 0;
   if (final == '~') {
     int num = params.empty() ? 0 : params[0];
@@ -325,6 +294,57 @@ KeyDecoder::Result KeyDecoder::parseCsi(InputEvent& ev, size_t& used, size_t sta
   return Result::Dropped;  // focus reports, replies and anything else
 }
 
+KeyDecoder::Result KeyDecoder::parseX10Mouse(InputEvent& ev, size_t& used) {
+  // CSI M and three bytes: the button and the cell, each offset by 32 (cells from 1).
+  if (buf_.size() < used + 3) return Result::Incomplete;
+  const int b = static_cast<unsigned char>(buf_[used]) - 32;
+  const int x = static_cast<unsigned char>(buf_[used + 1]) - 33;
+  const int y = static_cast<unsigned char>(buf_[used + 2]) - 33;
+  used += 3;
+  using K = InputEvent::Kind;
+  if (b & 64) {
+    ev = InputEvent::mouse((b & 1) ? K::WheelDown : K::WheelUp, x, y);
+  } else if (b & 32) {
+    ev = InputEvent::mouse(K::MouseMove, x, y);
+  } else if ((b & 3) == 3) {
+    // X10 does not say which button was released: both are, the right one next.
+    ev = InputEvent::mouse(K::MouseRelease, x, y, 1);
+    queued_ = InputEvent::mouse(K::MouseRelease, x, y, 2);
+  } else {
+    static const uint8_t buttons[] = {1, 4, 2};
+    ev = InputEvent::mouse(K::MousePress, x, y, buttons[b & 3]);
+  }
+  return Result::Event;
+}
+
+KeyDecoder::Result KeyDecoder::parseSgrMouse(InputEvent& ev, char final, const std::string& paramText) {
+  // CSI < button ; column ; row, M for a press or motion, m for a release.
+  std::vector<int> params = numbers(paramText);
+  if ((final != 'M' && final != 'm') || params.size() < 3) return Result::Dropped;
+  const int b = params[0];
+  // Cells from 1 as the terminal counts them; a terminal is at most 65535 a side.
+  const int x = std::clamp(params[1], 1, kMaxNumber) - 1, y = std::clamp(params[2], 1, kMaxNumber) - 1;
+  using K = InputEvent::Kind;
+  if (b & 64) {
+    if ((b & 3) > 1 || final == 'm') return Result::Dropped;  // sideways wheel, or its release
+    ev = InputEvent::mouse((b & 1) ? K::WheelDown : K::WheelUp, x, y);
+    return Result::Event;
+  }
+  if (b & 32) {
+    ev = InputEvent::mouse(K::MouseMove, x, y);
+    return Result::Event;
+  }
+  static const uint8_t buttons[] = {1, 4, 2, 0};
+  uint8_t button = buttons[b & 3];
+  if (final == 'm') {
+    ev = InputEvent::mouse(K::MouseRelease, x, y, button ? button : 1);
+  } else {
+    if (!button) return Result::Dropped;
+    ev = InputEvent::mouse(K::MousePress, x, y, button);
+  }
+  return Result::Event;
+}
+
 KeyDecoder::Result KeyDecoder::parseSs3(InputEvent& ev, size_t& used, size_t start) {
   // SS3 with an optional xterm modifier: ESC O [1;m] final.
   size_t i = start;
@@ -349,9 +369,8 @@ KeyDecoder::Result KeyDecoder::parseSs3(InputEvent& ev, size_t& used, size_t sta
   used = i + 1;
   int mods = 0;
   if (i > start) {
-    std::string p = buf_.substr(start, i - start);
-    size_t semi = p.find(';');
-    mods = modsFromParam(std::atoi(semi == std::string::npos ? p.c_str() : p.c_str() + semi + 1));
+    std::vector<int> p = numbers(buf_.substr(start, i - start));
+    mods = modsFromParam(p.size() >= 2 ? p[1] : p[0]);
   }
   if (cursorOrFunctionKey(final, mods, ev)) return Result::Event;
   // The numeric keypad in application mode gives its characters.

@@ -6,6 +6,7 @@
 // Ctrl and Alt, Alt as an Esc prefix, UTF-8 characters (kept when code page 437 has
 // them), and SGR and X10 mouse reports. Unknown sequences are consumed and dropped.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/input_event.h"
@@ -30,10 +31,14 @@ class KeyDecoder {
   Result parse(InputEvent& ev, size_t& used);
   Result parseEscape(InputEvent& ev, size_t& used);
   Result parseCsi(InputEvent& ev, size_t& used, size_t start);
+  Result parseX10Mouse(InputEvent& ev, size_t& used);
+  Result parseSgrMouse(InputEvent& ev, char final, const std::string& paramText);
   Result parseSs3(InputEvent& ev, size_t& used, size_t start);
   Result parseUtf8(InputEvent& ev, size_t& used);
 
   std::string buf_;
+  // The second event of a report that gives two (an X10 release is of both buttons).
+  std::optional<InputEvent> queued_;
   bool utf8_;
   bool timedOut_ = false;
 };

@@ -1,10 +1,12 @@
 #include "platform/pc_input.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <deque>
 
 #include "platform/machine.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 namespace qp {
 
@@ -25,13 +27,16 @@ MouseState gMouse;
 // The BIOS buffer held 15 keystrokes; a terminal can paste far more, so keep more.
 constexpr size_t kKeyBufferSize = 64;
 
-void moveVirtual(int cellsX, int cellsY) {
-  gMouse.x = std::clamp(gMouse.x + cellsX * 8, 0, 639);
-  gMouse.y = std::clamp(gMouse.y + cellsY * 8, 0, 199);
+// Any report is taken, however far it claims the pointer went: the sums are made wide
+// enough, and the pointer stops at the screen's edge.
+void moveVirtual(int64_t cellsX, int64_t cellsY) {
+  gMouse.x = static_cast<int>(std::clamp<int64_t>(gMouse.x + cellsX * 8, 0, 639));
+  gMouse.y = static_cast<int>(std::clamp<int64_t>(gMouse.y + cellsY * 8, 0, 199));
 }
 
 void trackReal(const InputEvent& e) {
-  if (gMouse.haveReal) moveVirtual(e.x - gMouse.realX, e.y - gMouse.realY);
+  if (gMouse.haveReal)
+    moveVirtual(int64_t{e.x} - gMouse.realX, int64_t{e.y} - gMouse.realY);
   gMouse.haveReal = true;
   gMouse.realX = e.x;
   gMouse.realY = e.y;
@@ -82,6 +87,20 @@ bool pumpInput(int timeoutMs) {
   if (!machine().terminal->readEvent(e, timeoutMs)) return false;
   apply(e);
   return true;
+}
+
+bool pumpInputUntil(uint64_t deadlineMs) {
+  presentScreen();
+  Clock& clock = *machine().clock;
+  const uint64_t before = clock.nowMs();
+  const uint64_t left = deadlineMs > before ? deadlineMs - before : 0;
+  InputEvent e;
+  const bool got = machine().terminal->readEvent(e, static_cast<int>(std::min<uint64_t>(left, INT_MAX)));
+  // The sound in progress lasts as long as the program waited.
+  const uint64_t waited = clock.nowMs() - before;
+  if (waited > 0) machine().speaker->advance(static_cast<int>(std::min<uint64_t>(waited, INT_MAX)));
+  if (got) apply(e);
+  return got;
 }
 
 bool pumpPendingInput() {

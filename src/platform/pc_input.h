@@ -18,6 +18,11 @@ struct Keystroke {
 // (negative: no limit), and applies it. False when none came in time.
 bool pumpInput(int timeoutMs);
 
+// Shows the screen, then waits for one event until the clock reaches deadlineMs and
+// applies it: one sleep, however long, ended by the input itself. An event already
+// there at the deadline still counts. False when none came in time.
+bool pumpInputUntil(uint64_t deadlineMs);
+
 // Applies the events the terminal already has, without waiting, up to and including
 // the first keystroke or button press (so a click is seen down before its release).
 // True when anything was applied.

@@ -1,7 +1,7 @@
 #include "rewards/sound_pacer.h"
 
 #include "platform/machine.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 namespace qp {
 

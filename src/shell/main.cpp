@@ -8,7 +8,7 @@
 #include "platform/child_process.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
 #include "shell/startup.h"
@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
   qp::SystemClock clock;
   qp::SplitMixRandom random;
   std::unique_ptr<qp::Speaker> speaker = qp::makeAlsaSpeaker();
-  std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal();
+  std::string whyNot;
+  std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal(whyNot);
   if (!terminal) {
-    std::fprintf(stderr, "quizplayer: standard input and output must be a terminal\n");
+    std::fprintf(stderr, "quizplayer: %s\n", whyNot.c_str());
     return 1;
   }
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});

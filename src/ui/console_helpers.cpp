@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/pc_input.h"
+#include "platform/waiting_points.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
 
@@ -16,11 +17,13 @@ void resetMouse() { mouse::reset(); }
 
 void timedWait(int32_t ms) {
   resetMouse();
-  int32_t steps = ms / 100;
-  for (int32_t counter = 1; counter < steps; ++counter) {
-    pauseMs(100);
+  const int32_t steps = ms / 100;
+  if (steps <= 1) return;
+  // The wait lasts (ms div 100) - 1 steps of 100 ms, as it always has; but it is one
+  // sleep to that end, cut short by the input itself, not a look every 100 ms.
+  const uint64_t deadline = clockMs() + static_cast<uint64_t>(steps - 1) * 100;
+  for (;;) {
     if (mouse::present()) {
-      pumpPendingInput();
       int buttons, x, y;
       mouse::read(buttons, x, y);
       if (buttons != 0) {
@@ -28,10 +31,11 @@ void timedWait(int32_t ms) {
         return;
       }
     }
-    if (keyPressed()) {
+    if (keyWaiting()) {
       getKey();
       return;
     }
+    if (!pumpInputUntil(deadline)) return;
   }
 }
 

@@ -10,8 +10,8 @@ namespace qp {
 // blinks (foreground mod 16); the background is taken mod 8.
 void setTextColours(int fore, int back);
 void resetMouse();
-// Waits up to ms in steps of 100 ms, (ms div 100) - 1 of them; a key or a mouse
-// button ends it early (the key is read and dropped).
+// Waits (ms div 100) - 1 steps of 100 ms; a key or a mouse button ends it the moment
+// it comes (the key is read and dropped).
 void timedWait(int32_t ms);
 void flushKeyboard();
 // True when a directory search for the name (wildcards allowed) finds any entry.

@@ -1,7 +1,7 @@
 #include "ui/keys.h"
 
 #include "platform/pc_input.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 namespace qp {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/presenter_hook.h"  // pauseMs
+#include "platform/waiting_points.h"  // pauseMs
 #include "platform/video.h"
 
 namespace qp {

@@ -181,8 +181,8 @@ bool PtyPlayer::start(const PlayerOptions& o) {
   std::string errPath = (dir() / "stderr.txt").string();
 
   winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows_);
-  ws.ws_col = static_cast<unsigned short>(cols_);
+  ws.ws_row = static_cast<unsigned short>(o.kernelRows > 0 ? o.kernelRows : rows_);
+  ws.ws_col = static_cast<unsigned short>(o.kernelCols > 0 ? o.kernelCols : cols_);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
     error_ = std::string("openpty: ") + std::strerror(errno);
@@ -204,6 +204,13 @@ bool PtyPlayer::start(const PlayerOptions& o) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s = 1; s < 32; ++s) signal(s, SIG_DFL);
+    if (o.pendingSignal > 0) {
+      sigset_t held;
+      sigemptyset(&held);
+      sigaddset(&held, o.pendingSignal);
+      sigprocmask(SIG_BLOCK, &held, nullptr);
+      raise(o.pendingSignal);  // stays pending through execve
+    }
     if (o.captureStderr) {
       int fd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fd >= 0) {
@@ -356,10 +363,31 @@ void PtyPlayer::applyResize(int rows, int cols) {
 
 void PtyPlayer::resize(int rows, int cols) { applyResize(rows, cols); }
 
+void PtyPlayer::setKernelSize(int rows, int cols) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 termios PtyPlayer::currentModes() const {
   termios t{};
   tcgetattr(master_, &t);
   return t;
+}
+
+std::vector<std::string> PtyPlayer::restoreFaults() const {
+  std::vector<std::string> faults;
+  if (altScreen_) faults.push_back("alternate screen still on");
+  if (mouseMode_ != VTERM_PROP_MOUSE_NONE) faults.push_back("mouse reporting still on");
+  if (!cursorVisible_) faults.push_back("cursor hidden");
+  termios now = currentModes();
+  if (now.c_lflag != initialModes_.c_lflag) faults.push_back("local modes (echo, canonical) differ");
+  if (now.c_iflag != initialModes_.c_iflag) faults.push_back("input modes differ");
+  if (now.c_oflag != initialModes_.c_oflag) faults.push_back("output modes differ");
+  for (int r = 1; r <= rows_; ++r)
+    if (!row(r).empty()) faults.push_back("row " + std::to_string(r) + " shows \"" + row(r) + "\"");
+  return faults;
 }
 
 CellInfo PtyPlayer::cell(int r, int c) const {

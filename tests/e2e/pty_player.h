@@ -35,6 +35,12 @@ struct PlayerOptions {
   std::string program{};                       // empty: the quizplayer of this build
   bool captureStderr = false;                  // stderr to a file rather than the terminal
   bool growOnRequest = false;                  // obey "\033[8;rows;cols t" as xterm does
+  // A signal already pending, and held, when the player starts: it comes the moment
+  // the player lets it in (0: none).
+  int pendingSignal = 0;
+  // The window size the kernel reports at the start when it is not the screen's own
+  // (0: rows and cols): a window larger than any screen a test could read.
+  int kernelRows = 0, kernelCols = 0;
 };
 
 // How the player ended.
@@ -149,6 +155,9 @@ class PtyPlayer {
 
   // Resizes the terminal as a window manager would: the kernel sends SIGWINCH.
   void resize(int rows, int cols);
+  // Only the size the kernel reports changes (with SIGWINCH); the screen read here
+  // stays as it is. For sizes no emulated screen could hold.
+  void setKernelSize(int rows, int cols);
 
   // Everything the player has written, and the resize requests it made.
   const std::string& output() const { return output_; }
@@ -158,6 +167,10 @@ class PtyPlayer {
   // (read from the master side, so also after the player has gone).
   const termios& initialModes() const { return initialModes_; }
   termios currentModes() const;
+  // What is not as the player found it: the alternate screen, mouse reporting, a hidden
+  // cursor, terminal modes that differ, rows written on the main screen. Empty when the
+  // terminal was given back whole.
+  std::vector<std::string> restoreFaults() const;
 
   // Everything the player sent to the sound device (raw samples); empty when it never
   // opened the device.

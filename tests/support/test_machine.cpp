@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/pc_input.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 #include "platform/video.h"
 #include "ui/kit.h"
 

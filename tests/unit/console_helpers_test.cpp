@@ -34,14 +34,32 @@ TEST(TimedWait, LastsOneStepLessThanAsked) {
   }
 }
 
-TEST(TimedWait, KeyEndsItAtTheNextStepAndIsConsumed) {
+TEST(TimedWait, KeyEndsItTheMomentItComesAndIsConsumed) {
   TestMachine m;
   m.key('a', 1350);
   m.key('b', 9000);
   timedWait(6000);
-  EXPECT_EQ(m.clock.now, 1400u);
+  EXPECT_EQ(m.clock.now, 1350u);
   EXPECT_FALSE(keyWaiting());
   EXPECT_EQ(getKey(), 'b');  // 'a' went to the wait
+}
+
+TEST(TimedWait, KeyTypedAheadEndsItAtOnce) {
+  TestMachine m;
+  m.key('a');
+  m.key('b', 9000);
+  timedWait(6000);
+  EXPECT_EQ(m.clock.now, 1000u);
+  EXPECT_EQ(getKey(), 'b');
+}
+
+TEST(TimedWait, KeyAtTheLastMomentStillEndsIt) {
+  TestMachine m;
+  m.key('a', 1900);
+  m.key('b', 1901);
+  timedWait(1000);
+  EXPECT_EQ(m.clock.now, 1900u);
+  EXPECT_EQ(getKey(), 'b');
 }
 
 TEST(TimedWait, MouseButtonEndsIt) {
@@ -49,7 +67,7 @@ TEST(TimedWait, MouseButtonEndsIt) {
   m.mousePress(1, 1550);
   m.mouseRelease(1, 1700);
   timedWait(6000);
-  EXPECT_EQ(m.clock.now, 1600u);
+  EXPECT_EQ(m.clock.now, 1550u);
   int buttons, col, row;
   readMouse(buttons, col, row);
   EXPECT_EQ(buttons, 0);  // the mouse was reset
@@ -59,7 +77,27 @@ TEST(TimedWait, RightButtonEndsItToo) {
   TestMachine m;
   m.mousePress(2, 1220);
   timedWait(1000);
-  EXPECT_EQ(m.clock.now, 1300u);
+  EXPECT_EQ(m.clock.now, 1220u);
+}
+
+TEST(TimedWait, ButtonHeldFromBeforeDoesNotEndIt) {
+  // The wait starts with the mouse reset: only a press during it counts.
+  TestMachine m;
+  m.mousePress(1);
+  pumpPendingInput();
+  m.mouseRelease(1, 1500);
+  timedWait(1000);
+  EXPECT_EQ(m.clock.now, 1900u);
+}
+
+TEST(TimedWait, OneLookAtTheScreenAndOneSleep) {
+  // Nothing comes: the screen is shown once and the wait sleeps to its end, however
+  // long it is.
+  TestMachine m;
+  int presents = m.terminal.presents;
+  timedWait(60000);
+  EXPECT_EQ(m.clock.now, 1000u + 59900);
+  EXPECT_EQ(m.terminal.presents, presents + 1);
 }
 
 TEST(TimedWait, WithoutAMouseOnlyTimeOrAKeyEndsIt) {

@@ -2,6 +2,7 @@
 // read as relative motion from a pointer put back in the middle at every call.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "platform/pc_input.h"
@@ -242,6 +243,33 @@ TEST(GetKeyMouse, WheelMovesUpAndDown) {
   m.wheel(+1, 2000);
   EXPECT_EQ(getKey(), key::MouseUp);
   EXPECT_EQ(getKey(), key::MouseDown);
+}
+
+TEST(GetKeyMouse, ReportsFromTheEndsOfTheIntRangeStopAtTheEdge) {
+  // Whatever cells a terminal claims, the pointer moves to the screen's edge and no
+  // sum overflows (the sanitizer build checks).
+  using K = InputEvent::Kind;
+  const struct {
+    const char* name;
+    int fromX, fromY, toX, toY;
+    KeyCode code;
+    int x, y;  // the pointer after it, driver units
+  } cases[] = {
+      {"far right", 0, 0, INT_MAX, 0, key::MouseRight, 639, 103},
+      {"far left", INT_MAX, 0, INT_MIN, 0, key::MouseLeft, 0, 103},
+      {"far down", 0, INT_MIN, 0, INT_MAX, key::MouseDown, 319, 199},
+      {"far up", 0, INT_MAX, 0, INT_MIN, key::MouseUp, 319, 0},
+  };
+  for (const auto& c : cases) {
+    TestMachine m;
+    m.terminal.push(InputEvent::mouse(K::MouseMove, c.fromX, c.fromY));
+    m.terminal.push(InputEvent::mouse(K::MouseMove, c.toX, c.toY));
+    EXPECT_EQ(getKey(), c.code) << c.name;
+    int buttons, x, y;
+    mouse::read(buttons, x, y);
+    EXPECT_EQ(x, c.x) << c.name;
+    EXPECT_EQ(y, c.y) << c.name;
+  }
 }
 
 TEST(GetKeyMouse, WithoutAMouseNoMouseCodes) {

@@ -394,7 +394,15 @@ TEST(KeyDecoder, MouseReports) {
       {"X10 wheel down", x10(65, 1, 1), {"wheelDown(1,1)"}},
       // X10 does not say which button went up: both are released.
       {"X10 release", x10(3, 9, 4), {"release(1@9,4)", "release(2@9,4)"}},
+      {"X10 release, then a key", x10(3, 9, 4) + "z", {"release(1@9,4)", "release(2@9,4)", "key(122,0)"}},
       {"a key after a report", "\x1b[<0;10;5Mz", {"press(1@9,4)", "key(122,0)"}},
+      // Coordinates no terminal can have stop at the largest a terminal can report.
+      {"SGR column beyond the int range", "\x1b[<0;2147483648;1M", {"press(1@65534,0)"}},
+      {"SGR motion far out and back",
+       "\x1b[<35;1;1M\x1b[<35;2000000000;1M\x1b[<35;1;99999999999999999999M",
+       {"move(0,0)", "move(65534,0)", "move(0,65534)"}},
+      {"SGR cell 0 is the first cell", "\x1b[<0;0;0M", {"press(1@0,0)"}},
+      {"SGR button code beyond the int range", "\x1b[<4294967296;5;5Mz", {"key(122,0)"}},
   };
   for (const MouseCase& c : cases) {
     std::vector<InputEvent> ev = decode(c.bytes);

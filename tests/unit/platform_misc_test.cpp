@@ -17,7 +17,7 @@
 #include "platform/checksum.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 #include "platform/video.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
@@ -58,6 +58,25 @@ TEST(Crc32, KnownValue) {
   // In pieces: the running value carries over.
   uint32_t c = crc32(reinterpret_cast<const uint8_t*>(check.data()), 4);
   EXPECT_EQ(crc32(reinterpret_cast<const uint8_t*>(check.data()) + 4, 5, c), 0xCBF43926u);
+}
+
+TEST(Crc32, LongRunsAgreeWithByteByByte) {
+  // Long runs may take a faster way than short ones; the value must not depend on it.
+  // A run cut into pieces of a few bytes takes the byte-wise way only.
+  std::vector<uint8_t> data(5000);
+  uint32_t x = 12345;
+  for (uint8_t& b : data) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 16);
+  for (size_t start : {size_t{0}, size_t{1}, size_t{7}}) {
+    for (size_t len : {size_t{0}, size_t{15}, size_t{63}, size_t{64}, size_t{65}, size_t{79}, size_t{80},
+                       size_t{127}, size_t{128}, size_t{200}, size_t{1000}, size_t{4093}}) {
+      const uint8_t* p = data.data() + start;
+      uint32_t pieces = 0;
+      for (size_t i = 0; i < len; i += 5) pieces = crc32(p + i, std::min<size_t>(5, len - i), pieces);
+      EXPECT_EQ(crc32(p, len), pieces) << "from " << start << ", " << len << " bytes";
+      EXPECT_EQ(crc32(p, len, 0xDEADBEEF), crc32(p + len / 2, len - len / 2, crc32(p, len / 2, 0xDEADBEEF)))
+          << "from " << start << ", " << len << " bytes, split in two";
+    }
+  }
 }
 
 // The checksum works on ELF programs: this test program carries a slot too (it links
@@ -385,7 +404,7 @@ TEST_F(Startup, AKeyCutsTheWaitShort) {
   TestMachine m;
   m.key('x', 2050);
   EXPECT_EQ(startPlayer("QUIZ"), 0);
-  EXPECT_EQ(m.clock.now, 2100u);
+  EXPECT_EQ(m.clock.now, 2050u);  // the moment it came
   EXPECT_TRUE(finalScreen());
 }
 
@@ -393,7 +412,7 @@ TEST_F(Startup, AMouseButtonCutsTheWaitShort) {
   TestMachine m;
   m.click(1, 3333);
   EXPECT_EQ(startPlayer(at("NONE.TST")), 0);
-  EXPECT_EQ(m.clock.now, 3400u);
+  EXPECT_EQ(m.clock.now, 3333u);
 }
 
 TEST_F(Startup, SilentEnds) {

@@ -24,6 +24,7 @@
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
+#include "version.h"
 
 namespace qp::quizmake {
 namespace {
@@ -272,7 +273,7 @@ int run(const std::vector<std::string>& args) {
       std::cout << kUsage;
       return 0;
     } else if (a == "--version" || a == "-V") {
-      std::cout << "quizmake " << QUIZMAKE_VERSION << "\n";
+      std::cout << "quizmake " << kVersion << "\n";
       return 0;
     } else {
       throw UsageError("unknown option \"" + a + "\"");

@@ -1,4 +1,4 @@
-#include "platform/presenter_hook.h"
+#include "platform/waiting_points.h"
 
 #include "platform/machine.h"
 
@@ -23,6 +23,8 @@ void pauseMs(int ms) {
   clock.sleepUntilMs(deadline);
   gLastDeadline = deadline;
 }
+
+uint64_t clockMs() { return machine().clock->nowMs(); }
 
 void resetPauseChain() { gLastDeadline = 0; }
 

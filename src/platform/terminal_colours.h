@@ -1,0 +1,36 @@
+#pragma once
+// How the PC's attribute byte looks on a terminal: the colour depth a terminal offers,
+// the colour pair and the attributes of one cell. Pure rules, decided without curses,
+// so that they can be checked cell by cell.
+#include <cstdint>
+
+namespace qp {
+
+enum class ColourDepth : uint8_t { Mono, Eight, Sixteen, Full };  // Full: 256 colours
+
+struct ColourSupport {
+  ColourDepth depth = ColourDepth::Mono;
+  // 8 colours in only 64 pairs (the plain xterm, screen and linux entries): pair 0 must
+  // take one of the 64 foreground and background pairs, light grey on black, and the
+  // terminal's default colours are made to be that.
+  bool compactPairs = false;
+};
+
+// What the terminal reports (colours at all, how many, how many pairs) and whether the
+// user asked for none (a non-empty NO_COLOR).
+ColourSupport chooseColours(bool hasColours, int colours, int pairs, bool noColour);
+
+// One cell: a colour pair (0 is the terminal's default colours) with the terminal's
+// colour numbers for it, and the attributes.
+struct CellLook {
+  int pair = 0;
+  short pairFg = -1, pairBg = -1;  // what the pair is made of; -1 for pair 0
+  bool blink = false, bold = false, reverse = false, underline = false;
+};
+
+CellLook cellLook(uint8_t attr, const ColourSupport& support);
+
+// The highest pair number cellLook gives.
+inline constexpr int kMaxColourPair = 128;
+
+}  // namespace qp

@@ -1,0 +1,85 @@
+// Waiting for input on the terminal: one poll on the terminal and the signal handlers'
+// wake-up pipe, with the time left as its timeout, and the bytes through the decoder.
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/tty_terminal.h"
+
+namespace qp {
+
+namespace {
+
+// Long enough for the rest of a sequence to arrive over a slow link, short enough that
+// a lone Esc does not feel slow.
+constexpr uint64_t kEscapeDelayMs = 25;
+
+uint64_t monoMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+bool TtyTerminal::readEvent(InputEvent& ev, int timeoutMs) {
+  const uint64_t start = monoMs();
+  for (;;) {
+    checkSignals();
+    if (decoder_.pending() && escSince_ && monoMs() - escSince_ >= kEscapeDelayMs) {
+      decoder_.timeOut();  // the rest of the sequence never came
+      escSince_ = 0;
+    }
+    while (decoder_.next(ev)) {
+      // While the notice is up, keys and mouse are held back from the program.
+      if (!small_) {
+        if (!decoder_.pending()) escSince_ = 0;
+        return true;
+      }
+    }
+    if (decoder_.pending() && !escSince_) escSince_ = monoMs();
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      uint64_t elapsed = monoMs() - start;
+      wait = elapsed >= static_cast<uint64_t>(timeoutMs) ? 0 : static_cast<int>(timeoutMs - static_cast<int>(elapsed));
+    }
+    if (decoder_.pending()) {
+      // Undecided bytes (a lone Esc, say) are settled within the escape delay, even
+      // by a caller that does not want to wait: the key must not lie about until the
+      // next look.
+      uint64_t waited = monoMs() - escSince_;
+      int escLeft = waited >= kEscapeDelayMs ? 0 : static_cast<int>(kEscapeDelayMs - waited);
+      if (wait <= 0 || escLeft < wait) wait = escLeft;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    int n = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0 && wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+      char drain[64];
+      while (::read(wakeRead_, drain, sizeof drain) > 0) {
+      }
+    }
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[512];
+      ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (got > 0) {
+        decoder_.feed(buf, static_cast<size_t>(got));
+        escSince_ = 0;
+        continue;
+      }
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal has gone away: nobody is left to answer.
+        stop();
+        _exit(128 + SIGHUP);
+      }
+    }
+    bool escDue = decoder_.pending() && monoMs() - escSince_ >= kEscapeDelayMs;
+    if (escDue) continue;
+    if (timeoutMs >= 0 && monoMs() - start >= static_cast<uint64_t>(timeoutMs)) return false;
+  }
+}
+
+}  // namespace qp

@@ -1,0 +1,250 @@
+// Question banks from other quiz software brought in end to end: each bank imported and
+// built by the real quizmake, then played in the real player in a pseudo-terminal. The
+// questions stand on the screen as their authors wrote them (through code page 437, a
+// missing word as a gap), the right answers count, and each play reaches its results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "e2e/pty_player.h"
+#include "quizmake/run_quizmake.h"
+
+namespace qp::e2e {
+namespace {
+
+constexpr Ms kWait{10000};
+
+// The import's line for a full score, the one every play below reaches.
+constexpr const char* kPerfect = "Perfect: every one right!";
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The score bar's cells after one and two of two answered right: 50 % and 100 %.
+constexpr int kBarOfTwo[] = {25, 49};
+
+class ImportE2E : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) std::cerr << player.dump();
+  }
+
+  // Writes the bank beside the player, imports it and builds the import read from
+  // standard input, as `quizmake import BANK | quizmake build - QUIZ` does.
+  void importAndBuild(const std::string& bankName, const std::string& bank, const std::string& quizName) {
+    player.writeFile(bankName, bank);
+    std::string dir = player.workDir().string();
+    test::QuizmakeRun imported = test::runQuizmake({"import", bankName}, dir);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    test::QuizmakeRun built = test::runQuizmake({"build", "-", quizName}, dir, imported.out);
+    ASSERT_EQ(built.exitCode, 0) << built.err << "\n" << imported.out;
+    EXPECT_EQ(built.err, "");  // the import leaves nothing to warn of
+    ASSERT_TRUE(std::filesystem::is_regular_file(player.workDir() / quizName));
+  }
+
+  // Opens the quiz from the command line, asks for `count` questions and closes the
+  // introduction window when the quiz has one.
+  void startPlay(const std::string& quizName, const std::string& caption, int count,
+                 const std::string& intro = "") {
+    PlayerOptions o;
+    o.args = {quizName};
+    ASSERT_TRUE(player.start(o)) << player.error();
+    ASSERT_TRUE(player.waitForText(caption, kWait));
+    ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+    player.send(keys::Enter);
+    ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
+    player.send(std::to_string(count) + "\r");
+    if (!intro.empty()) {
+      ASSERT_TRUE(player.waitForText(intro, kWait));
+      ASSERT_TRUE(player.waitForText("Press any key or Mouse Right Button to continue", kWait));
+      player.send(" ");
+    }
+  }
+
+  // Question k of the play, once its heading and its first line (one of `expected`) are
+  // both on the screen.
+  template <class Value>
+  std::string waitForQuestion(int k, int total, const std::map<std::string, Value>& expected) {
+    std::string heading = "Question #" + std::to_string(k) + " of " + std::to_string(total) + ".";
+    std::string line;
+    bool shown = player.waitUntil(
+        [&] {
+          line = trimRight(player.textAt(5, 10, 60));
+          return player.textAt(3, 10, static_cast<int>(heading.size())) == heading && expected.count(line);
+        },
+        kWait);
+    EXPECT_TRUE(shown) << "no question " << k << " of " << total << " as written in the bank";
+    return shown ? line : std::string();
+  }
+
+  // The answer's row among those offered, once every one of `offered` is drawn.
+  int offeredRow(const std::string& answer, const std::vector<std::string>& offered) {
+    int row = 0;
+    bool drawn = player.waitUntil(
+        [&] {
+          std::vector<std::string> rows;
+          for (int r = 12; r < 12 + static_cast<int>(offered.size()); ++r) rows.push_back(trimRight(player.textAt(r, 10, 60)));
+          for (const std::string& o : offered)
+            if (std::find(rows.begin(), rows.end(), o) == rows.end()) return false;
+          row = 12 + static_cast<int>(std::find(rows.begin(), rows.end(), answer) - rows.begin());
+          return player.screenContains("<ENTER> or Mouse Left Button to select.");
+        },
+        kWait);
+    EXPECT_TRUE(drawn) << "the answers offered are not those of the bank";
+    return drawn ? row : 0;
+  }
+
+  // Cells of the score bar, read once the question's end menu is up (the bar is drawn
+  // before it).
+  int scoreBarCells() {
+    EXPECT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+    std::string bar = player.textAt(20, 18, 49);
+    int cells = 0;
+    for (size_t at = bar.find("\u2588"); at != std::string::npos; at = bar.find("\u2588", at + 1)) ++cells;
+    return cells;
+  }
+
+  struct Choice {
+    std::string right;
+    std::vector<std::string> offered;  // the right answer among them
+    std::string info = {};             // the right answer's feedback, behind Information
+  };
+
+  // Plays the two questions of a multiple-choice quiz (keyed by their first line),
+  // choosing the right answer and reading its information where it has some.
+  void playTwoMultipleChoice(const std::string& quizName, const std::map<std::string, Choice>& questions) {
+    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Multiple Choice Quiz", 2));
+    for (int k = 1; k <= 2; ++k) {
+      std::string line = waitForQuestion(k, 2, questions);
+      ASSERT_FALSE(line.empty());
+      const Choice& q = questions.at(line);
+      int row = offeredRow(q.right, q.offered);
+      ASSERT_GT(row, 0);
+      for (int i = 12; i < row; ++i) player.send(keys::Down);
+      player.send(keys::Enter);
+      EXPECT_EQ(scoreBarCells(), kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
+      if (!q.info.empty()) {
+        player.send("i");
+        ASSERT_TRUE(player.waitForText(q.info, kWait));
+        player.send(" ");
+        ASSERT_TRUE(player.waitForTextGone(q.info, kWait));
+      }
+      player.send("c");
+    }
+    expectPerfectResultsAndExit();
+  }
+
+  // The full score's line centred on row 19, then the title screen and out, exit 0.
+  void expectPerfectResultsAndExit() {
+    ASSERT_TRUE(player.waitForText("Press any key or Mouse Right Button to continue", kWait));
+    std::string line = kPerfect;
+    int left = 4 + static_cast<int>((73 - line.size()) / 2);
+    ASSERT_TRUE(player.waitForTextAt(19, left, line, kWait));
+    player.send(" ");
+    ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
+    player.send("q");
+    ASSERT_TRUE(player.waitForExit(kWait));
+    EXPECT_TRUE(player.status().exited);
+    EXPECT_EQ(player.status().code, 0);
+    EXPECT_FALSE(player.altScreen());
+    EXPECT_TRUE(player.cursorVisible());
+  }
+
+  PtyPlayer player;
+};
+
+TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFeedback) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuild("geo.gift", R"(// Rivers, lakes and seas
+::Nile::The {=Nile ~Amazon ~Rhône} reaches the sea at Alexandria – “the pearl”…
+
+::Zürich::Zürich lies on a lake.{T#Look at a map.#Yes: the Lake of Zürich.}
+)",
+                                         "GEO.MLT"));
+  playTwoMultipleChoice(
+      "GEO.MLT",
+      {{"The _____ reaches the sea at Alexandria - \"the pearl\"...", {"Nile", {"Nile", "Amazon", "Rhône"}}},
+       {"Zürich lies on a lake.", {"True", {"True", "False"}, "Yes: the Lake of Zürich."}}});
+}
+
+TEST_F(ImportE2E, GiftShortAnswerTypedInSmallLettersIsAccepted) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuild("metals.gift", R"(::Metal::Which metal is liquid at 20 °C? {=Mercury#It melts at -39 °C. =quicksilver =%50%Hg}
+
+Two plus two is {=four =4}.
+)",
+                                         "METALS.TST"));
+  // Typed as a user would: small letters, and not always the first answer accepted.
+  std::map<std::string, std::string> typedFor = {{"Which metal is liquid at 20 °C?", "quicksilver"},
+                                                 {"Two plus two is _____.", "four"}};
+  std::map<std::string, std::string> shownAnswer = {{"Which metal is liquid at 20 °C?", "Mercury"},
+                                                    {"Two plus two is _____.", "four"}};
+  ASSERT_NO_FATAL_FAILURE(startPlay("METALS.TST", "The Typed Answer Test", 2, "Type each answer and press Enter."));
+  for (int k = 1; k <= 2; ++k) {
+    std::string line = waitForQuestion(k, 2, typedFor);
+    ASSERT_FALSE(line.empty());
+    ASSERT_TRUE(player.waitForText("Type in your answer then press <ENTER> to continue.", kWait));
+    player.send(typedFor[line]);
+    player.send(keys::Enter);
+    EXPECT_EQ(scoreBarCells(), kBarOfTwo[k - 1]) << "\"" << typedFor[line] << "\" was not accepted";
+    EXPECT_EQ(trimRight(player.textAt(15, 10, 60)), shownAnswer[line]);
+    player.send("c");
+  }
+  expectPerfectResultsAndExit();
+}
+
+TEST_F(ImportE2E, GiftMatchingPairsWithTheirIntroduction) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuild("capitals.gift", R"(Match each country with its capital. {
+  =France -> Paris
+  =Österreich -> Wien
+  =España -> Madrid
+}
+)",
+                                         "CAPITALS.QIZ"));
+  std::map<std::string, std::string> answerOf = {{"France", "Paris"}, {"Österreich", "Wien"}, {"España", "Madrid"}};
+  ASSERT_NO_FATAL_FAILURE(startPlay("CAPITALS.QIZ", "The Quiz", 3, "Match each country with its capital."));
+  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+  // The page is whole once its three questions and three answers are drawn.
+  std::vector<std::string> questions, answers;
+  ASSERT_TRUE(player.waitUntil(
+      [&] {
+        questions.clear();
+        answers.clear();
+        for (int i = 1; i <= 3; ++i) {
+          questions.push_back(trimRight(player.textAt(2 + i, 14, 50)));
+          answers.push_back(trimRight(player.textAt(10 + i, 14, 50)));
+        }
+        for (const std::string& q : questions)
+          if (!answerOf.count(q) || std::find(answers.begin(), answers.end(), answerOf[q]) == answers.end())
+            return false;
+        return true;
+      },
+      kWait));
+  for (int q = 0; q < 3; ++q) {
+    int row = static_cast<int>(std::find(answers.begin(), answers.end(), answerOf[questions[q]]) - answers.begin());
+    if (q > 0) player.send(keys::Down);
+    player.send(keys::Enter);
+    for (int i = 0; i < row; ++i) player.send(keys::Down);
+    player.send(keys::Enter);
+    player.pump(Ms(50));
+  }
+  EXPECT_EQ(scoreBarCells(), 49) << "not every pair was counted right";
+  player.send("c");
+  expectPerfectResultsAndExit();
+}
+
+TEST_F(ImportE2E, AikenMultipleChoice) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuild("planets.txt",
+                                         "What is the largest planet?\nA. Mars\nB. Jupiter\nC. Venus\nANSWER: B\n\n"
+                                         "Which planet is named after the Roman god of war?\nA) Mars\nB) Saturn\n"
+                                         "ANSWER: A\n",
+                                         "PLANETS.MLT"));
+  playTwoMultipleChoice("PLANETS.MLT",
+                        {{"What is the largest planet?", {"Jupiter", {"Mars", "Jupiter", "Venus"}}},
+                         {"Which planet is named after the Roman god of war?", {"Mars", {"Mars", "Saturn"}}}});
+}
+
+}  // namespace
+}  // namespace qp::e2e

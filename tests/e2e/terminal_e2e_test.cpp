@@ -1,0 +1,158 @@
+// The terminal the player is given: taken over and given back whatever comes at the
+// worst moment of the start, window sizes no screen could hold, a terminal that is told
+// to show no colour or cannot show a full screen at all, and the notice of a window
+// that is too small.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "e2e/pty_player.h"
+
+namespace qp::e2e {
+namespace {
+
+using Faults = std::vector<std::string>;
+
+constexpr const char* kNoExtension = "Please use the filename plus the extension .QIZ, .TST or .MLT ";
+constexpr const char* kMenuTitle = " QUIZ  and TEST MENU ";
+// Generous for a loaded machine and the sanitizer build; the steps after the start are
+// far shorter than any wait of the player, so a missed answer shows as a timeout.
+constexpr Ms kStartTimeout{10000};
+constexpr Ms kStepTimeout{3000};
+
+class TerminalE2E : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "At the end of the test:\n" << player.dump() << player.stderrText() << "\n";
+  }
+  void expectExit(PtyPlayer& p, int code) {
+    ASSERT_TRUE(p.waitForExit(kStepTimeout)) << p.dump();
+    EXPECT_TRUE(p.status().exited) << p.status().describe();
+    EXPECT_EQ(p.status().code, code) << p.status().describe();
+  }
+  // The window back to 80 x 25: the message is shown again where it belongs, and a key
+  // ends the player normally.
+  void backTo80x25AndOut() {
+    player.resize(25, 80);
+    ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kStepTimeout)) << player.dump();
+    player.send("x");
+    ASSERT_NO_FATAL_FAILURE(expectExit(player, 0));
+    EXPECT_EQ(player.restoreFaults(), Faults{});
+  }
+  PtyPlayer player;
+};
+
+TEST_F(TerminalE2E, SignalPendingAtTheStartEndsThePlayerWithTheTerminalGivenBack) {
+  // The signal is there before the player runs, held: it comes in the moment the player
+  // lets signals in, right after it has taken the terminal over.
+  // On vt100 the capabilities carry padding, which must not reach the screen as text.
+  const std::pair<int, const char*> cases[] = {
+      {SIGTERM, "xterm-256color"}, {SIGHUP, "xterm-256color"}, {SIGINT, "xterm-256color"}, {SIGTERM, "vt100"}};
+  for (auto [sig, term] : cases) {
+    SCOPED_TRACE(std::string(strsignal(sig)) + " on " + term);
+    PtyPlayer p;
+    ASSERT_TRUE(p.start({.args = {"QUIZ"}, .term = term, .pendingSignal = sig})) << p.error();
+    ASSERT_TRUE(p.waitForExit(kStartTimeout)) << p.dump();
+    EXPECT_TRUE(p.status().exited) << p.status().describe();
+    EXPECT_EQ(p.status().code, 128 + sig);
+    if (term != std::string("vt100")) {
+      EXPECT_TRUE(p.everAltScreen());  // the terminal had been taken over
+    }
+    EXPECT_FALSE(p.everShown("Please use the filename"));
+    EXPECT_EQ(p.restoreFaults(), Faults{});
+  }
+}
+
+TEST_F(TerminalE2E, WindowsLargerThanAnyScreenNeitherCrashNorStall) {
+  ASSERT_TRUE(player.start({.args = {"QUIZ"}})) << player.error();
+  ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << player.dump();
+  // Each size is answered with a repaint (the centred screen, or the notice when a side
+  // is too short), well within the step.
+  const std::pair<int, int> sizes[] = {{20000, 20000}, {32768, 80}, {65535, 65535}, {40000, 10}, {25, 65535}};
+  for (auto [rows, cols] : sizes) {
+    SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+    const size_t before = player.output().size();
+    player.setKernelSize(rows, cols);
+    EXPECT_TRUE(player.waitUntil([&] { return player.output().size() > before; }, kStepTimeout));
+    ASSERT_TRUE(player.running()) << player.status().describe();
+  }
+  ASSERT_NO_FATAL_FAILURE(backTo80x25AndOut());
+}
+
+TEST_F(TerminalE2E, StartedInAGiantWindowThePlayerAnswers) {
+  ASSERT_TRUE(player.start({.args = {"QUIZ"}, .kernelRows = 20000, .kernelCols = 20000})) << player.error();
+  // The message goes far outside the screen read here: look for its bytes.
+  ASSERT_TRUE(player.waitUntil([&] { return player.output().find("Please use the filename") != std::string::npos; },
+                               kStartTimeout));
+  ASSERT_NO_FATAL_FAILURE(backTo80x25AndOut());
+}
+
+TEST_F(TerminalE2E, NoColourGivesTheMonochromeMapping) {
+  struct Case {
+    const char* value;
+    bool colour;  // an empty NO_COLOR asks for nothing
+  };
+  for (const Case& c : {Case{"1", false}, Case{"", true}}) {
+    SCOPED_TRACE(std::string("NO_COLOR=") + c.value);
+    PtyPlayer p;
+    ASSERT_TRUE(p.start({.env = {{"NO_COLOR", c.value}}})) << p.error();
+    ASSERT_TRUE(p.waitForText(kMenuTitle, kStartTimeout)) << p.dump();
+    // The current item (white on red) and the next one (black on cyan), once drawn.
+    CellInfo current, other;
+    ASSERT_TRUE(p.waitUntil(
+        [&] {
+          current = p.cell(13, 32);
+          other = p.cell(14, 32);
+          return c.colour ? colourIndex256(current.bg) == 124 && colourIndex256(other.bg) == 37
+                          : current.underline && other.reverse;
+        },
+        kStepTimeout))
+        << p.dump();
+    if (!c.colour) {
+      // The terminal's own colours everywhere, the highlights by attributes.
+      for (const CellInfo& cell : {current, other, p.cell(1, 1), p.cell(10, 27)}) {
+        EXPECT_EQ(colourIndex256(cell.fg), -1);
+        EXPECT_EQ(colourIndex256(cell.bg), -1);
+      }
+      EXPECT_TRUE(current.bold);
+      EXPECT_FALSE(current.reverse);
+      EXPECT_FALSE(other.underline);
+    }
+    p.send("4");  // Quit
+    ASSERT_NO_FATAL_FAILURE(expectExit(p, 0));
+  }
+}
+
+TEST_F(TerminalE2E, TerminalThatCannotAddressTheCursorIsRefusedUntouched) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    PtyPlayer p;
+    ASSERT_TRUE(p.start({.args = {"QUIZ"}, .term = term, .captureStderr = true})) << p.error();
+    ASSERT_NO_FATAL_FAILURE(expectExit(p, 1));
+    EXPECT_EQ(p.stderrText(), std::string("quizplayer: this terminal (TERM=") + term + ") cannot show a full screen\n");
+    EXPECT_EQ(p.output(), "");  // not one byte reached the screen
+    EXPECT_EQ(p.restoreFaults(), Faults{});
+  }
+}
+
+TEST_F(TerminalE2E, SmallWindowNoticeSaysHowToLeave) {
+  struct Case {
+    int rows, cols;
+    int needRow, hintRow, hintCol;
+  };
+  // A blank row between the size and the hint where there is room; the hint right
+  // under the size in a window of three rows.
+  const Case cases[] = {{24, 80, 12, 15, 30}, {3, 30, 1, 3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    PtyPlayer p;
+    ASSERT_TRUE(p.start({.args = {"QUIZ"}, .rows = c.rows, .cols = c.cols})) << p.error();
+    ASSERT_TRUE(p.waitForTextAt(c.hintRow, c.hintCol, "Ctrl-C ends the player", kStartTimeout)) << p.dump();
+    EXPECT_NE(p.row(c.needRow).find("This quiz player needs"), std::string::npos);
+    p.send(keys::CtrlC);
+    ASSERT_NO_FATAL_FAILURE(expectExit(p, 128 + SIGINT));
+    EXPECT_EQ(p.restoreFaults(), Faults{});
+  }
+}
+
+}  // namespace
+}  // namespace qp::e2e
