@@ -10,7 +10,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: run test build deps clean bench install install-strip screenshots
+.PHONY: run test build deps clean bench install install-strip screenshots format format-check format-deps
 
 # cmake --build runs make again below this one; without this every level of it
 # announces "Entering directory" and "Leaving directory".
@@ -60,6 +60,24 @@ screenshots: build
 
 bench: deps
 	bench/run.sh
+
+# The house style is .clang-format's: `make format` rewrites the C++ sources to it in
+# place, `make format-check` only names the files that differ and fails if any does.
+CLANG_FORMAT   ?= clang-format
+FORMAT_SOURCES  = $(shell find src tools tests bench -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+
+format: format-deps
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+format-check: format-deps
+	@files=0; lines=0; for f in $(FORMAT_SOURCES); do \
+	  n=$$($(CLANG_FORMAT) "$$f" | diff "$$f" - | grep -c '^<'); \
+	  if [ "$$n" -gt 0 ]; then echo "$$f: $$n lines to reformat"; files=$$((files + 1)); lines=$$((lines + n)); fi; \
+	done; \
+	if [ "$$files" -gt 0 ]; then echo "$$files files, $$lines lines differ from .clang-format (make format rewrites them)"; exit 1; fi
+
+format-deps:
+	@$(MAKE) deps DEB_PKGS=clang-format
 
 clean:
 	rm -rf $(BUILD)

@@ -14,22 +14,15 @@ if ! command -v dialog >/dev/null 2>&1; then
   else echo "dialog is not installed (sudo apt-get install dialog): no figures beside it"; fi
 fi
 
-# The build's own output only when it fails.
+# The build's own output only when it fails. The driver, qp_bench, is a target of the
+# same build (bench/CMakeLists.txt).
 log="$build/bench-build.log"
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$build" -j "$jobs" --target quizplayer; } >"$log" 2>&1; then
+       cmake --build "$build" -j "$jobs" --target quizplayer qp_bench; } >"$log" 2>&1; then
   cat "$log"
   exit 1
 fi
-
-# The driver uses the end-to-end tests' pseudo-terminal harness, libvterm as the terminal.
-# shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -I"$root/tests" -I"$root/bench" -I"$root/src" \
-  "$root/bench/main.cpp" "$root/bench/measures.cpp" "$root/bench/option_measures.cpp" \
-  "$root/bench/proc_stats.cpp" "$root/bench/reward_measures.cpp" "$root/bench/file_measures.cpp" \
-  "$root/tests/e2e/pty_player.cpp" "$root/src/platform/checksum.cpp" "$root/src/platform/read_all.cpp" \
-  $(pkg-config --cflags --libs vterm) -lutil -o "$build/qp_bench"
 
 echo "quizplayer $(git -C "$root" describe --always --dirty 2>/dev/null || echo '?'), release build, $(uname -srm)"
 exec "$build/qp_bench" --player "$build/quizplayer" "$@"

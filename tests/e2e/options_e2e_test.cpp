@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "e2e/pty_player.h"
+#include "support/temp_dir.h"
 #include "version.h"
 
 namespace qp::e2e {
@@ -67,15 +68,8 @@ PlainRun runWithoutTerminal(const std::vector<std::string>& args, const fs::path
 
 class OptionsE2E : public ::testing::Test {
  protected:
-  OptionsE2E() {
-    std::string templ = (fs::temp_directory_path() / "qp-options-XXXXXX").string();
-    if (mkdtemp(templ.data())) dir = templ;
-  }
-  ~OptionsE2E() override {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  test::TempDir temp{"qp-options"};
+  fs::path dir{temp.dir()};
 };
 
 TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {

@@ -106,12 +106,6 @@ std::string click(int button, int col, int row) { return press(button, col, row)
 }  // namespace mouse
 
 PtyPlayer::PtyPlayer() {
-  std::string templ = (fs::temp_directory_path() / "qp-e2e-XXXXXX").string();
-  if (!mkdtemp(templ.data())) {
-    error_ = std::string("mkdtemp: ") + std::strerror(errno);
-    return;
-  }
-  dir_ = templ;
   fs::create_directories(workDir());
   fs::create_directories(home());
   // ALSA's default device becomes a file: every sample the player plays lands in it.
@@ -131,8 +125,6 @@ PtyPlayer::~PtyPlayer() {
   }
   if (master_ >= 0) close(master_);
   if (vt_) vterm_free(vt_);
-  std::error_code ec;
-  if (!dir_.empty()) fs::remove_all(dir_, ec);
 }
 
 void PtyPlayer::writeFile(const std::string& name, std::string_view bytes) const {
@@ -143,7 +135,6 @@ void PtyPlayer::writeFile(const std::string& name, std::string_view bytes) const
 }
 
 bool PtyPlayer::start(const PlayerOptions& o) {
-  if (dir_.empty()) return false;
   if (pid_ > 0) {
     error_ = "already started";
     return false;
@@ -187,7 +178,7 @@ bool PtyPlayer::start(const PlayerOptions& o) {
   for (auto& s : envStore) envp.push_back(s.data());
   envp.push_back(nullptr);
   std::string workStr = work.string();
-  std::string errPath = (dir_ / "stderr.txt").string();
+  std::string errPath = (dir() / "stderr.txt").string();
 
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(o.kernelRows > 0 ? o.kernelRows : rows_);
@@ -457,7 +448,7 @@ std::string PtyPlayer::audio() const { return readWholeFile(home() / "audio.raw"
 
 bool PtyPlayer::audioOpened() const { return fs::exists(home() / "audio.raw"); }
 
-std::string PtyPlayer::stderrText() const { return readWholeFile(dir_ / "stderr.txt"); }
+std::string PtyPlayer::stderrText() const { return readWholeFile(dir() / "stderr.txt"); }
 
 std::string PtyPlayer::dump() const {
   std::ostringstream s;

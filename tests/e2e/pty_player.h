@@ -20,6 +20,8 @@
 
 #include <vterm.h>
 
+#include "support/temp_dir.h"
+
 namespace qp::e2e {
 
 using Ms = std::chrono::milliseconds;
@@ -102,9 +104,9 @@ class PtyPlayer {
   PtyPlayer& operator=(const PtyPlayer&) = delete;
 
   // The temporary folders: the default working directory, and HOME.
-  const std::filesystem::path& dir() const { return dir_; }
-  std::filesystem::path workDir() const { return dir_ / "work"; }
-  std::filesystem::path home() const { return dir_ / "home"; }
+  std::filesystem::path dir() const { return dir_.dir(); }
+  std::filesystem::path workDir() const { return dir() / "work"; }
+  std::filesystem::path home() const { return dir() / "home"; }
   // Writes a file (any bytes) under the working directory.
   void writeFile(const std::string& name, std::string_view bytes) const;
 
@@ -193,7 +195,7 @@ class PtyPlayer {
                    void* user);
   static void onOutput(const char* s, size_t len, void* user);
 
-  std::filesystem::path dir_;
+  test::TempDir dir_{"qp-e2e"};  // goes last, after the player it holds
   std::string error_;
   pid_t pid_ = -1;
   int master_ = -1;

@@ -9,13 +9,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace qp::test {
 
 QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
                         const std::string& input) {
-  std::string outPath = workDir + "/.quizmake.out";
-  std::string errPath = workDir + "/.quizmake.err";
-  std::string inPath = workDir + "/.quizmake.in";
+  // What it reads and says is kept outside the folder it works in, which a test may list.
+  TempDir capture("qp-quizmake");
+  std::string outPath = capture.path("out");
+  std::string errPath = capture.path("err");
+  std::string inPath = capture.path("in");
   writeText(inPath, input);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -43,9 +47,6 @@ QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string&
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = readText(outPath);
   run.err = readText(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
-  unlink(inPath.c_str());
   return run;
 }
 

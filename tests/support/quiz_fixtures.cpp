@@ -5,23 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <stdlib.h>
-
 namespace qp::test {
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quiztest.XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory " + pattern);
-  dir_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(dir_, ignored);
-}
 
 int openDescriptorCount() {
   int count = 0;

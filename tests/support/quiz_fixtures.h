@@ -12,22 +12,9 @@
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/quiz_header.h"
 #include "quizfiles/typed_answer_file.h"
+#include "support/temp_dir.h"
 
 namespace qp::test {
-
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& dir() const { return dir_; }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
 
 // Runs the operation and gives the number of the I/O error stop it ended in (0: none).
 template <typename F>

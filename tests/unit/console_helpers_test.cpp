@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/pc_input.h"
+#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
@@ -127,15 +128,9 @@ TEST(TimedWait, MouseMotionDoesNotEndIt) {
 
 class HelperDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qp_helpers_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
-  std::string at(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+  void touch(const std::string& name) { std::ofstream(at(name)) << "x"; }
+  std::string at(const std::string& name) const { return dir.path(name); }
+  TempDir dir;
 };
 
 using FileExists = HelperDir;

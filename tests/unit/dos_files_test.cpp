@@ -17,6 +17,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/io_error.h"
+#include "support/temp_dir.h"
 
 namespace qp {
 namespace {
@@ -25,22 +26,13 @@ namespace fs = std::filesystem;
 
 class DosFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qp_dosfiles_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
-  std::string at(const std::string& name) const { return dir + "/" + name; }
+  std::string at(const std::string& name) const { return dir.path(name); }
   // A file of n bytes, byte i holding i mod 251.
   void write(const std::string& name, size_t n) {
     std::ofstream out(at(name), std::ios::binary);
     for (size_t i = 0; i < n; ++i) out.put(static_cast<char>(i % 251));
   }
-  std::string dir;
+  test::TempDir dir;
 };
 
 TEST_F(DosFiles, OpenErrors) {

@@ -20,6 +20,7 @@
 #include "platform/waiting_points.h"
 #include "platform/video.h"
 #include "shell/startup.h"
+#include "support/temp_dir.h"
 #include "support/test_machine.h"
 #include "ui/keys.h"
 
@@ -30,13 +31,7 @@ namespace fs = std::filesystem;
 
 class ScratchDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qp_misc_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string at(const std::string& name) const { return dir + "/" + name; }
+  std::string at(const std::string& name) const { return dir.path(name); }
   void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(at(name), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -52,7 +47,7 @@ class ScratchDir : public ::testing::Test {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
   }
-  std::string dir;
+  TempDir dir;
 };
 
 // ---- the checksum ----
