@@ -191,8 +191,8 @@ std::vector<Figure> largeQuizFiles(const BenchConfig& config) {
       {"title screen, .QIZ of 1 GiB, sparse", &kMatching, 2, true, qizRecords * 103, 20.0, 100},
       {"title screen, .MLT of 8 questions", &kMultipleChoice, 8, true, 0, std::nullopt, 8},
       {"title screen, .MLT of 10,000, none listed", &kMultipleChoice, 10000, false, 0, 20.0, 10000},
-      {"title screen, .MLT of 1 GiB sparse, none listed", &kMultipleChoice, 2, false, mltRecords * 1053,
-       1000.0, static_cast<int>(mltRecords - 2)},
+      {"title screen, .MLT of 1 GiB sparse, none listed", &kMultipleChoice, 2, false, mltRecords * 1053, 1000.0,
+       static_cast<int>(mltRecords - 2)},
       {"title screen, .TST of 8 questions", &kTypedAnswer, 8, true, 0, std::nullopt, 8},
       {"title screen, .TST of 10,000, none listed", &kTypedAnswer, 10000, false, 0, 20.0, 10000},
   };

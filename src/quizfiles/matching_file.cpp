@@ -49,8 +49,7 @@ std::vector<std::string> MatchingFile::loadReviewList() {
   // The list shows the first 100 questions: only those are read, in one go. A damaged
   // tail further on stops the list as reading on to it would; the size tells it.
   stopAtPartialRecord(*file_, Layout::headerRecords);
-  const int64_t listed =
-      std::clamp<int64_t>(file_->recordCount() - Layout::headerRecords, 0, kReviewListSize);
+  const int64_t listed = std::clamp<int64_t>(file_->recordCount() - Layout::headerRecords, 0, kReviewListSize);
   std::vector<uint8_t> records(static_cast<size_t>(listed * Layout::recordSize));
   seekQuizRecord(*file_, Layout::headerRecords);
   readQuizRecords(*file_, records.data(), listed);

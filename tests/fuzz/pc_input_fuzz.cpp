@@ -68,9 +68,7 @@ void readAllKeys(const fuzz::FuzzMachine& machine) {
 
 void programReads(Reader& in) {
   switch (in.byte() % 8) {
-    case 0:
-      try {
-        getKey();
+    case 0: try { getKey();
       } catch (const fuzz::InputExhausted&) {
         // Nothing queued yet: the commands that follow may bring more.
       }

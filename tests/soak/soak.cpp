@@ -41,14 +41,14 @@ constexpr const char* kMenuTitle = " QUIZ  and TEST MENU ";
 
 // Texts that show how far the random input took the player, tallied per start.
 constexpr const char* kLandmarks[] = {
-    "Use Mouse, Arrow keys, End, Home, PgUp",           // a file or review list
-    "The Quiz",                                          // the title screen of each kind
+    "Use Mouse, Arrow keys, End, Home, PgUp",  // a file or review list
+    "The Quiz",                                // the title screen of each kind
     "The Multiple Choice Quiz",
     "The Typed Answer Test",
     "How many questions do you want to try",            // the count prompt
-    "Score :",                                           // a question screen
+    "Score :",                                          // a question screen
     "Press any key or Mouse Right Button to continue",  // results and information
-    " Review the Questions ",                            // the review list
+    " Review the Questions ",                           // the review list
 };
 
 struct Options {
@@ -178,7 +178,8 @@ class Soak {
     player_->resize(25, 80);
     // A press whose release never came holds the button down, and a held button
     // repeats its code before any key: the user lets go of the mouse first.
-    player_->send(e2e::mouse::release(e2e::mouse::Left, 40, 13) + e2e::mouse::release(e2e::mouse::Middle, 40, 13) +
+    player_->send(e2e::mouse::release(e2e::mouse::Left, 40, 13) +
+                  e2e::mouse::release(e2e::mouse::Middle, 40, 13) +
                   e2e::mouse::release(e2e::mouse::Right, 40, 13));
     note("back to the menu");
     static const char* const round[] = {"\033", "q", "\r", "\r"};
@@ -226,8 +227,8 @@ class Soak {
   // anywhere in (and past) the int range.
   std::string number(int onScreenLimit) {
     switch (o_.anyNumbers ? draw(10) : 4) {
-      case 0: return std::to_string(draw(1ull << 32));                    // any 32-bit value
-      case 1: return std::to_string(2147483647ull + draw(3));             // at the int limit
+      case 0: return std::to_string(draw(1ull << 32));                     // any 32-bit value
+      case 1: return std::to_string(2147483647ull + draw(3));              // at the int limit
       case 2: return std::to_string(rng_()) + std::to_string(draw(1000));  // beyond any integer
       case 3: return "0";
       default: return std::to_string(1 + draw(static_cast<uint64_t>(onScreenLimit)));
@@ -236,12 +237,13 @@ class Soak {
 
   std::string key() {
     static const char* const keys[] = {
-        "\r", "\r", "\r", "\033", " ", "\t", "\x7f", "\b", "1", "2", "3", "4",
-        "p", "P", "r", "R", "q", "Q", "c", "C", "i", "I", "y", "n", "0", "5", "9", "-",
-        "\033[A", "\033[A", "\033[B", "\033[B", "\033[C", "\033[D", "\033OA", "\033OB",
-        "\033[H", "\033[F", "\033[5~", "\033[6~", "\033[2~", "\033[3~", "\033[Z",
-        "\033OP", "\033OQ", "\033[15~", "\033[24~", "\033[1;5A", "\033[15;2~", "\033x",
-        "\033\033", "\033[", "\033O", "\x1a", "\xc3\x84", "\xe2\x82\xac"};
+        "\r",         "\r",      "\r",       "\033",   " ",      "\t",       "\x7f",     "\b",
+        "1",          "2",       "3",        "4",      "p",      "P",        "r",        "R",
+        "q",          "Q",       "c",        "C",      "i",      "I",        "y",        "n",
+        "0",          "5",       "9",        "-",      "\033[A", "\033[A",   "\033[B",   "\033[B",
+        "\033[C",     "\033[D",  "\033OA",   "\033OB", "\033[H", "\033[F",   "\033[5~",  "\033[6~",
+        "\033[2~",    "\033[3~", "\033[Z",   "\033OP", "\033OQ", "\033[15~", "\033[24~", "\033[1;5A",
+        "\033[15;2~", "\033x",   "\033\033", "\033[",  "\033O",  "\x1a",     "\xc3\x84", "\xe2\x82\xac"};
     return keys[draw(sizeof keys / sizeof keys[0])];
   }
 
@@ -284,8 +286,8 @@ class Soak {
   // Runs of keys a user types to get somewhere: a kind and its first file, Play and a
   // count, a page answered, the review. Random keys alone seldom type a count.
   std::string errand() {
-    static const char* const errands[] = {"1\r", "2\r", "3\r", "p", "p5\r", "3\r", "\r\r\r\r\r\r",
-                                          "r\r", "\033[B\r", "c", "i", "12\r"};
+    static const char* const errands[] = {"1\r",          "2\r", "3\r",      "p", "p5\r", "3\r",
+                                          "\r\r\r\r\r\r", "r\r", "\033[B\r", "c", "i",    "12\r"};
     return errands[draw(sizeof errands / sizeof errands[0])];
   }
 

@@ -1,8 +1,8 @@
 // Quiz files far larger than any quiz, mostly holes: the readers read what the title
 // screen needs, in blocks, with positions past 2 GiB, and a damaged tail far away still
 // stops them as exactly as in a small file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -132,8 +132,8 @@ struct KindOf {
 };
 using MultipleChoiceKind = KindOf<MultipleChoiceRecord, MultipleChoiceFixture, MultipleChoiceFile, 1053,
                                   multipleChoiceFileBytes, openMultipleChoiceFile>;
-using TypedAnswerKind =
-    KindOf<TypedAnswerRecord, TypedAnswerFixture, TypedAnswerFile, 998, typedAnswerFileBytes, openTypedAnswerFile>;
+using TypedAnswerKind = KindOf<TypedAnswerRecord, TypedAnswerFixture, TypedAnswerFile, 998, typedAnswerFileBytes,
+                               openTypedAnswerFile>;
 
 // Without holes every record is read, block after block: the scan finds what the
 // record-by-record reading found, across the blocks' edges.
