@@ -81,3 +81,45 @@ format-deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# Fuzzing with clang's libFuzzer: builds every target of tests/fuzz in $(FUZZ_BUILD) and
+# runs each for FUZZ_SECONDS, starting from its checked-in corpus. New inputs go to
+# $(FUZZ_BUILD)/corpus/<target>, crashes to $(FUZZ_BUILD)/crashes/; any crash fails.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PKGS    := clang libclang-rt-dev
+FUZZ_SAN     := -fsanitize=address,undefined -fno-sanitize-recover=undefined
+
+.PHONY: fuzz fuzz-deps
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps DEB_PKGS="$(FUZZ_PKGS)"
+
+fuzz: deps fuzz-deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link $(FUZZ_SAN)" "-DQP_FUZZ_ENGINE=-fsanitize=fuzzer" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@failed=""; mkdir -p $(FUZZ_BUILD)/crashes; \
+	for exe in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	  t=$${exe##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/$$t.log 2>&1 \
+	    || { failed="$$failed $$t"; tail -30 $(FUZZ_BUILD)/$$t.log; }; \
+	  grep -E '^stat::number_of_executed_units|^stat::new_units_added' $(FUZZ_BUILD)/$$t.log | tr '\n' ' '; echo; \
+	done; \
+	if [ -n "$$failed" ]; then echo "crashes in:$$failed (see $(FUZZ_BUILD)/crashes/)"; exit 1; fi
+
+# The random-event soak of the real player in the sanitizer build: `make soak 600` runs it
+# for 600 seconds (300 without a number); SOAK_SEED=n repeats a run (default: the time).
+SOAK_SEED    ?= $(shell date +%s)
+SOAK_SECONDS := $(or $(word 2,$(MAKECMDGOALS)),300)
+ifeq (soak,$(firstword $(MAKECMDGOALS)))
+$(eval $(word 2,$(MAKECMDGOALS)):;@:)
+endif
+
+.PHONY: soak
+soak: deps
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target qp_soak examples
+	$(BUILD)-sanitize/qp_soak --seed $(SOAK_SEED) --seconds $(SOAK_SECONDS) --events 1000000000

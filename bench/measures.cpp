@@ -15,6 +15,7 @@
 #include <x86intrin.h>
 #endif
 
+#include "file_measures.h"
 #include "platform/checksum.h"
 #include "proc_stats.h"
 
@@ -599,6 +600,7 @@ std::vector<MeasureGroup> allMeasureGroups() {
       {"answer-editor", inTheAnswerEditor},
   };
   for (auto& g : rewardMeasureGroups()) groups.push_back(std::move(g));
+  for (auto& g : fileMeasureGroups()) groups.push_back(std::move(g));
   return groups;
 }
 

@@ -95,4 +95,41 @@ std::string cp437ToUtf8(const std::string& bytes) {
   return out;
 }
 
+namespace {
+
+// The characters of well-formed UTF-8, or none: overlong forms, surrogates and values
+// past U+10FFFF are not UTF-8.
+bool decodeUtf8(const std::string& text, std::u32string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return false;
+    char32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    out.push_back(cp);
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string fileNameToCp437(const std::string& name) {
+  std::u32string chars;
+  if (!decodeUtf8(name, chars)) return name;
+  std::string out;
+  for (char32_t ch : chars) {
+    int code = unicodeToCp437(ch);
+    out.push_back(code < 0 ? kStandIn : static_cast<char>(code));
+  }
+  return out;
+}
+
 }  // namespace qp

@@ -15,4 +15,12 @@ int unicodeToCp437(char32_t ch);
 void appendUtf8(std::string& out, char32_t c);
 std::string cp437ToUtf8(const std::string& bytes);
 
+// The character the screen shows for one that code page 437 lacks.
+inline constexpr char kStandIn = '?';
+
+// A file name as the screen shows it. The system keeps names in UTF-8: each character
+// becomes its code page 437 code, and one the code page lacks the stand-in. A name
+// that is not UTF-8 (written by a system of another code page) is shown as its bytes.
+std::string fileNameToCp437(const std::string& name);
+
 }  // namespace qp

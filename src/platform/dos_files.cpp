@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 
 #include "platform/io_error.h"
 #include "platform/read_all.h"
@@ -116,47 +118,64 @@ std::string resolveName(const std::string& name) {
   return found;
 }
 
-std::vector<DirEntry> searchDirectory(const std::string& mask) {
-  std::vector<DirEntry> out;
+void searchDirectory(const std::string& mask, const std::function<bool(const DirEntry&)>& visit) {
   std::string dir, pattern;
   splitPath(mask, dir, pattern);
-  bool hadDir = mask.find('/') != std::string::npos;
-  if (pattern.empty()) return out;
+  if (pattern.empty()) return;
   DIR* d = opendir(dir.c_str());
-  if (!d) return out;
+  if (!d) return;
+  const int dirFd = dirfd(d);
   while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
+    const char* n = e->d_name;
+    if (!std::strcmp(n, ".") || !std::strcmp(n, "..")) continue;
     if (!maskMatches(pattern, n)) continue;
     DirEntry entry;
     entry.name = n;
     entry.isHidden = n[0] == '.';
-    struct stat st;
-    std::string full = joinPath(dir, n, true);
-    if (stat(full.c_str(), &st) == 0) {
-      entry.isDirectory = S_ISDIR(st.st_mode);
-      entry.isSystem = !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+    // The directory read gives the type on most file systems; only a link (whose target
+    // decides) or an unknown type costs a stat.
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat st;
+      if (fstatat(dirFd, n, &st, 0) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      else
+        type = DT_LNK;  // a dangling link: nothing to open, nothing to enter
     }
-    (void)hadDir;
-    out.push_back(entry);
+    entry.isDirectory = type == DT_DIR;
+    entry.isSystem = type != DT_DIR && type != DT_REG;
+    if (!visit(entry)) break;
   }
   closedir(d);
+}
+
+std::vector<DirEntry> searchDirectory(const std::string& mask) {
+  std::vector<DirEntry> out;
+  searchDirectory(mask, [&](const DirEntry& e) {
+    out.push_back(e);
+    return true;
+  });
   return out;
 }
 
 namespace {
 
-// Opens a file for reading as DOS would find it; a directory is no file to read.
+// Opens a file for reading as DOS would find it. Only a regular file is a file to read:
+// a directory, a pipe, a socket or a device is refused before it can block the open
+// (a pipe without a writer) or feed bytes without end (/dev/zero).
 int openForReading(const std::string& name, int& fd) {
   std::string path = resolveName(name);
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errnoToDos(errno, path);
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kErrAccessDenied;
+  // Non-blocking for the open alone, in case the name was replaced in between.
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errnoToDos(errno, path);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return kErrAccessDenied;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return 0;
 }
 
@@ -204,19 +223,36 @@ int64_t RecordFile::position() const { return pos_ / recordSize_; }
 bool RecordFile::atEnd() const { return pos_ >= sizeBytes(); }
 
 int RecordFile::read(uint8_t* record) {
+  int64_t whole = 0;
+  return readRecords(record, 1, whole);
+}
+
+int RecordFile::readRecords(uint8_t* records, int64_t count, int64_t& wholeRead) {
+  wholeRead = 0;
   if (fd_ < 0) return kErrAccessDenied;
-  ssize_t total = 0;
-  while (total < recordSize_) {
-    ssize_t n = ::pread(fd_, record + total, static_cast<size_t>(recordSize_ - total), pos_ + total);
+  const int64_t want = count * recordSize_;
+  int64_t total = 0;
+  while (total < want) {
+    ssize_t n = ::pread(fd_, records + total, static_cast<size_t>(want - total), pos_ + total);
     if (n < 0) {
       if (errno == EINTR) continue;
+      wholeRead = total / recordSize_;
+      pos_ += total;
       return kErrDiskRead;
     }
     if (n == 0) break;
     total += n;
   }
   pos_ += total;
-  return total == recordSize_ ? 0 : kErrDiskRead;
+  wholeRead = total / recordSize_;
+  return total == want ? 0 : kErrDiskRead;
+}
+
+int64_t RecordFile::nextDataRecord(int64_t record) const {
+  if (fd_ < 0 || record < 0) return record;
+  off_t data = lseek(fd_, static_cast<off_t>(record * recordSize_), SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? std::max(record, recordCount()) : record;
+  return std::max(record, static_cast<int64_t>(data) / recordSize_);
 }
 
 int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {

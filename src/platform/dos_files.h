@@ -2,6 +2,7 @@
 // File services in the manner of DOS: record files with DOS error numbers, directory
 // search by mask and attributes, and names matched without regard to case.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,14 @@ struct DirEntry {
 // Every entry of the mask's directory whose name matches the mask, in the order the
 // directory gives them ("." and ".." excluded). The mask may carry a directory part.
 std::vector<DirEntry> searchDirectory(const std::string& mask);
+// The same search, handing each entry to visit as it is found; the search ends when
+// visit returns false, so a caller that needs a few entries of a large folder reads no
+// further than those.
+void searchDirectory(const std::string& mask, const std::function<bool(const DirEntry&)>& visit);
 
 // A file of fixed-size records opened for reading. Failures return a DOS error number
-// (0 for success); the readers turn them into the I/O error stop.
+// (0 for success); the readers turn them into the I/O error stop. Only regular files
+// open: a directory, a pipe or a device is refused with 5 (access denied).
 class RecordFile {
  public:
   RecordFile() = default;
@@ -48,6 +54,14 @@ class RecordFile {
   int64_t position() const;         // current record
   bool atEnd() const;               // the byte position has reached the end of the file
   int read(uint8_t* record);        // one record; 100 when fewer bytes came
+  // count records into records in as few reads of the system as it allows; 100 when
+  // the file ended first. wholeRead tells how many came whole; the position has moved
+  // by the bytes read, as with read.
+  int readRecords(uint8_t* records, int64_t count, int64_t& wholeRead);
+  // The first record at or after `record` that may hold anything but zeros: the records
+  // before it lie in a hole of a sparse file. `record` itself when the system cannot
+  // tell; the record count when only holes follow.
+  int64_t nextDataRecord(int64_t record) const;
 
  private:
   int fd_ = -1;

@@ -18,5 +18,7 @@ void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& tex
 // True for a decoded text that is empty or only blanks (code 32): the readers list no
 // question by such a caption and count no such line as information.
 bool isBlankText(const std::string& text);
+// The same test on a slot as stored, without decoding it.
+bool isBlankSlot(const uint8_t* slot, int slotCapacity);
 
 }  // namespace qp

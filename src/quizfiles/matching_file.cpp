@@ -30,11 +30,11 @@ int32_t MatchingFile::questionCount() const {
 }
 
 QuizHeader MatchingFile::readHeader() {
-  std::array<Buffer, Layout::headerRecords> records;
+  std::array<uint8_t, Layout::headerRecords * Layout::recordSize> records;
   seekQuizRecord(*file_, 0);
-  for (Buffer& record : records) readQuizRecord(*file_, record.data());
+  readQuizRecords(*file_, records.data(), Layout::headerRecords);
   auto text = [&](HeaderSlot slot, int width) {
-    return qp::slotText(records[static_cast<size_t>(slot.record)].data(), slot.offset, slot.capacity, width);
+    return qp::slotText(records.data() + slot.record * Layout::recordSize, slot.offset, slot.capacity, width);
   };
   QuizHeader header;
   header.title = text(Layout::title, kTitleWidth);
@@ -46,14 +46,17 @@ QuizHeader MatchingFile::readHeader() {
 }
 
 std::vector<std::string> MatchingFile::loadReviewList() {
-  std::vector<std::string> entries;
+  // The list shows the first 100 questions: only those are read, in one go. A damaged
+  // tail further on stops the list as reading on to it would; the size tells it.
+  stopAtPartialRecord(*file_, Layout::headerRecords);
+  const int64_t listed = std::clamp<int64_t>(file_->recordCount() - Layout::headerRecords, 0, kReviewListSize);
+  std::vector<uint8_t> records(static_cast<size_t>(listed * Layout::recordSize));
   seekQuizRecord(*file_, Layout::headerRecords);
-  Buffer buffer;
-  while (!file_->atEnd()) {
-    readQuizRecord(*file_, buffer.data());
-    if (static_cast<int>(entries.size()) < kReviewListSize)
-      entries.push_back(slotText(buffer, Layout::questionSlot, Layout::textCapacity));
-  }
+  readQuizRecords(*file_, records.data(), listed);
+  std::vector<std::string> entries;
+  for (int64_t i = 0; i < listed; ++i)
+    entries.push_back(qp::slotText(records.data() + i * Layout::recordSize, Layout::questionSlot,
+                                   Layout::textCapacity, Layout::textCapacity));
   return entries;
 }
 

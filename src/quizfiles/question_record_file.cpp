@@ -65,22 +65,40 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
   return record[static_cast<size_t>(l.reviewAllowed)];
 }
 
+bool QuestionRecordFile::listedForReview(const uint8_t* record) const {
+  const QuestionRecordLayout& l = layout_;
+  if (isBlankSlot(record + l.reviewCaption, l.captionCapacity)) return false;
+  return std::any_of(l.infoLines.begin(), l.infoLines.end(),
+                     [&](int offset) { return !isBlankSlot(record + offset, l.infoCapacity); });
+}
+
 ReviewScan QuestionRecordFile::scanReview() {
+  // Reading on to the end of the file would meet a damaged tail: its size tells it.
+  stopAtPartialRecord(*file_, kQuestionRecordHeaderRecords);
   ReviewScan scan;
-  seekQuizRecord(*file_, kQuestionRecordHeaderRecords);
-  int64_t counter = kQuestionRecordHeaderRecords - 1;
-  std::vector<uint8_t> record(static_cast<size_t>(layout_.recordSize));
-  std::array<std::string, 4> questionLines;
-  std::string caption;
-  std::array<std::string, 7> infoLines;
-  while (!file_->atEnd()) {
-    ++counter;
-    readQuizRecord(*file_, record.data());
-    decodeSharedFields(record.data(), questionLines, caption, infoLines);
-    if (isBlankText(caption) || !anyInformation(infoLines)) continue;
-    if (scan.count() == kReviewListSize) continue;
-    scan.entries.push_back(caption);
-    scan.reviewRecords.push_back(static_cast<int32_t>(counter));
+  const int64_t size = layout_.recordSize;
+  // Records are read a block at a time: a file whose listable questions are few and
+  // far apart (or none) is read at the speed of the disk, not of a read per record.
+  const int64_t block = std::max<int64_t>(1, (int64_t{1} << 20) / size);
+  std::vector<uint8_t> records(static_cast<size_t>(block * size));
+  int64_t next = kQuestionRecordHeaderRecords;
+  const int64_t end = file_->recordCount();
+  // The list is full at 100 entries; nothing past them can change it.
+  while (next < end && scan.count() < kReviewListSize) {
+    // A hole reads as zeros, which hold no caption: it is passed over unread.
+    next = file_->nextDataRecord(next);
+    if (next >= end) break;
+    const int64_t n = std::min(block, end - next);
+    seekQuizRecord(*file_, next);
+    readQuizRecords(*file_, records.data(), n);
+    for (int64_t i = 0; i < n && scan.count() < kReviewListSize; ++i) {
+      const uint8_t* record = records.data() + i * size;
+      if (!listedForReview(record)) continue;
+      scan.entries.push_back(
+          slotText(record, layout_.reviewCaption, layout_.captionCapacity, layout_.captionCapacity));
+      scan.reviewRecords.push_back(static_cast<int32_t>(next + i));
+    }
+    next += n;
   }
   return scan;
 }

@@ -42,15 +42,18 @@ class QuestionRecordFile {
   // The eleven intro lines from record 1 into the header; gives the reviewAllowed byte
   // (nonzero: Review may be offered).
   uint8_t readIntro(QuizHeader& header);
-  // Every question with a caption and some information, by caption, in file order,
-  // reading to the end of the file even past the 100 listed, so a damaged tail stops
-  // here as it would in a shorter file.
+  // Every question with a caption and some information, by caption, in file order, at
+  // most 100. A damaged tail stops the scan wherever the hundredth entry is, as it
+  // would in a shorter file.
   ReviewScan scanReview();
 
  protected:
   // Opens the file; a failure is the I/O error stop.
   QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name);
   std::vector<uint8_t> readRecordBytes(int64_t recordNumber);
+  // A caption that is not blank and some information that is not: the question is
+  // listed for Review.
+  bool listedForReview(const uint8_t* record) const;
   // The question lines, caption and information lines of a question record.
   void decodeSharedFields(const uint8_t* record, std::array<std::string, 4>& questionLines,
                           std::string& reviewCaption, std::array<std::string, 7>& infoLines) const;

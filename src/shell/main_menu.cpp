@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "play/drivers.h"
 #include "play/play_setup.h"
@@ -68,18 +69,21 @@ void shadeScreen() {
 std::vector<FoundQuizFile> findQuizFiles(const std::string& mask) {
   std::vector<FoundQuizFile> found;
   if (!fileExists(mask)) return found;
-  for (const DirEntry& e : searchDirectory(mask)) {
-    if (e.isDirectory || e.isHidden || e.isSystem) continue;
-    if (static_cast<int>(found.size()) == kListTableSize) break;  // the list holds 100 names
-    found.push_back({e.name, stripExtension(e.name).substr(0, kListEntryWidth)});
-  }
+  // The list holds 100 names: the search ends at the hundredth, however large the folder.
+  searchDirectory(mask, [&](const DirEntry& e) {
+    if (e.isDirectory || e.isHidden || e.isSystem) return true;
+    found.push_back({e.name, fileNameToCp437(stripExtension(e.name)).substr(0, kListEntryWidth)});
+    return static_cast<int>(found.size()) < kListTableSize;
+  });
   return found;
 }
 
 std::string quizFileToOpen(const FoundQuizFile& file, const std::string& extension) {
-  // A name with more than one "." (possible on Linux, never on DOS) would lose its
-  // middle part and name another file, or none: such a file is opened by its own name.
+  // Names DOS could not hold would lose part of themselves and name another file, or
+  // none: a name with more than one ".", one cut to the list's 60 characters, one shown
+  // in other characters than its own. Such a file is opened by its own name.
   if (std::count(file.fileName.begin(), file.fileName.end(), '.') > 1) return file.fileName;
+  if (file.entryText != stripExtension(file.fileName)) return file.fileName;
   return file.entryText + extension;
 }
 

@@ -15,7 +15,8 @@ void runMainMenu();
 // A plain file the picker found for a mask.
 struct FoundQuizFile {
   std::string fileName;   // as the directory holds it
-  std::string entryText;  // its list entry: the name up to its first ".", cut to 60
+  std::string entryText;  // its list entry: the name up to its first ".", in code page
+                          // 437 (see fileNameToCp437), cut to 60
 };
 
 // The plain files of the mask's directory that match it (no directories, hidden or
@@ -23,7 +24,7 @@ struct FoundQuizFile {
 std::vector<FoundQuizFile> findQuizFiles(const std::string& mask);
 
 // The name a driver opens for a found file: its entry followed by the kind's
-// extension, or the file's own name when that would name another file.
+// extension, or the file's own name when the entry is not the name as it stands.
 std::string quizFileToOpen(const FoundQuizFile& file, const std::string& extension);
 
 // Lists the files found for the mask and lets the user pick one. Returns the name of

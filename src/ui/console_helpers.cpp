@@ -43,7 +43,9 @@ void flushKeyboard() { clearKeyboardBuffer(); }
 
 bool fileExists(const std::string& name) {
   if (name.empty()) return false;
-  return !searchDirectory(name).empty();
+  bool found = false;
+  searchDirectory(name, [&](const DirEntry&) { return !(found = true); });
+  return found;
 }
 
 std::string stripExtension(const std::string& name) {

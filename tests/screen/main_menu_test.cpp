@@ -136,6 +136,46 @@ TEST(ChooseQuizFile, TheDriverGetsTheBaseNameWithTheKindsExtensionUnlessThatName
   EXPECT_EQ(opened, (std::vector<std::string>{"GEO.qiz", "two.parts.qiz", "two.qiz"}));
 }
 
+// Names DOS could not hold: a UTF-8 name is listed in code page 437 (a stand-in for a
+// character it lacks), a long one cut to 60 characters, a name that is not UTF-8 as its
+// bytes; whatever the list shows, the pick opens the file by its own name.
+TEST(ChooseQuizFile, NamesAreShownInCodePage437AndOpenedByTheirOwnNames) {
+  TestMachine m;
+  InFolder folder;
+  const std::string longStem(61, 'A');
+  const struct {
+    std::string file;
+    std::string entry;   // as listed, code page 437
+    std::string opened;  // what the driver gets
+  } cases[] = {
+      {"GEO.QIZ", "GEO", "GEO.qiz"},
+      {"\xC3\x84rger.QIZ", "\x8Erger", "\xC3\x84rger.QIZ"},                      // Ä is 142
+      {"Stra\xC3\x9F" "e.qiz", "Stra\xE1" "e", "Stra\xC3\x9F" "e.qiz"},           // ß as 225
+      {"\xE6\x97\xA5\xE6\x9C\xAC.QIZ", "??", "\xE6\x97\xA5\xE6\x9C\xAC.QIZ"},  // no such
+      {"\xC4rger.QIZ", "\xC4rger", "\xC4rger.qiz"},  // not UTF-8: its bytes, as stored
+      {longStem + ".QIZ", std::string(60, 'A'), longStem + ".QIZ"},
+  };
+  for (const auto& c : cases) folder.touch(c.file);
+  const std::vector<FoundQuizFile> found = findQuizFiles("*.qiz");
+  ASSERT_EQ(found.size(), std::size(cases));
+  for (size_t pick = 0; pick < found.size(); ++pick) {
+    const auto* c = &cases[0];
+    while (c->file != found[pick].fileName) ++c;
+    SCOPED_TRACE(c->file);
+    EXPECT_EQ(found[pick].entryText, c->entry);
+    for (size_t i = 0; i < pick; ++i) m.key(key::Down);
+    m.key(key::Enter);
+    EXPECT_EQ(chooseQuizFile("*.qiz", ".qiz"), c->opened);
+    // The list as it was shown: the entry stands on its own row, in its own bytes, as
+    // far as the list's width of 8 characters goes.
+    bool shown = false;
+    for (int row = 6; row <= 11; ++row)
+      shown = shown || rowText(row).find("\xBA  " + (c->entry + "        ").substr(0, 8) + " \xBA") !=
+                           std::string::npos;
+    EXPECT_TRUE(shown) << dumpScreen();
+  }
+}
+
 TEST(ChooseQuizFile, OnlyDirectoriesOrHiddenFilesCountAsNoFiles) {
   TestMachine m;
   InFolder folder;

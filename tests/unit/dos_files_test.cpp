@@ -1,12 +1,15 @@
 // The file services in temporary directories: DOS error numbers, record positions,
 // names found under any case, and the directory search with its attributes.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +54,54 @@ TEST_F(DosFiles, OpenErrors) {
     EXPECT_EQ(f.open(c.path, 103), c.code) << c.name;
     EXPECT_EQ(f.isOpen(), c.code == 0) << c.name;
   }
+}
+
+// Only a regular file is a file to read. A pipe without a writer would block the open
+// for ever, and a device such as /dev/zero has no size and no end: both are refused at
+// once as a directory is. The alarm turns a blocking open into a failed test.
+TEST_F(DosFiles, NothingButARegularFileOpens) {
+  write("REAL.QIZ", 206);
+  ASSERT_EQ(mkfifo(at("PIPE.QIZ").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", at("ZERO.QIZ"));
+  fs::create_symlink("/dev/null", at("NULL.MUS"));
+  fs::create_symlink(at("REAL.QIZ"), at("LINK.QIZ"));
+  fs::create_directory(at("DIR.QIZ"));
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sockPath = at("SOCK.QIZ");
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, sockPath.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  alarm(20);
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"PIPE.QIZ", kErrAccessDenied}, {"pipe.qiz", kErrAccessDenied},  // found under any case
+      {"ZERO.QIZ", kErrAccessDenied}, {"NULL.MUS", kErrAccessDenied},
+      {"DIR.QIZ", kErrAccessDenied},  {"SOCK.QIZ", kErrAccessDenied},
+      {"LINK.QIZ", 0},  // a link to a regular file is that file
+  };
+  for (const auto& c : cases) {
+    RecordFile f;
+    EXPECT_EQ(f.open(at(c.name), 103), c.code) << c.name;
+    EXPECT_EQ(f.isOpen(), c.code == 0) << c.name;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(readWholeFile(at(c.name), bytes, 4096), c.code) << c.name;
+    EXPECT_EQ(bytes.size(), c.code == 0 ? 206u : 0u) << c.name;
+  }
+  alarm(0);
+  close(sock);
+
+  // An opened regular file reads as usual: the open left no non-blocking mode behind.
+  RecordFile f;
+  ASSERT_EQ(f.open(at("LINK.QIZ"), 103), 0);
+  uint8_t rec[103];
+  EXPECT_EQ(f.read(rec), 0);
+  EXPECT_EQ(rec[102], 102);
 }
 
 TEST_F(DosFiles, FileWithoutReadPermission) {
@@ -167,6 +218,39 @@ TEST_F(DosFiles, SearchDirectoryAttributes) {
   EXPECT_EQ(searchDirectory(at("*.*")).size(), 5u);  // "." and ".." are not entries
   EXPECT_TRUE(searchDirectory(at("*.mlt")).empty());
   EXPECT_TRUE(searchDirectory(at("nodir/*.qiz")).empty());
+}
+
+// Links are listed as what they lead to; one that leads nowhere is nothing to open.
+TEST_F(DosFiles, SearchDirectoryFollowsLinks) {
+  write("REAL.QIZ", 1);
+  fs::create_directory(at("realdir"));
+  fs::create_symlink(at("REAL.QIZ"), at("TOFILE.QIZ"));
+  fs::create_symlink(at("realdir"), at("TODIR.QIZ"));
+  fs::create_symlink(at("gone"), at("DANGLING.QIZ"));
+  std::vector<DirEntry> found = searchDirectory(at("TO*.QIZ"));
+  std::vector<DirEntry> dangling = searchDirectory(at("DANGLING.QIZ"));
+  ASSERT_EQ(found.size(), 2u);
+  ASSERT_EQ(dangling.size(), 1u);
+  for (const DirEntry& e : found) {
+    bool toDir = e.name == "TODIR.QIZ";
+    EXPECT_EQ(e.isDirectory, toDir) << e.name;
+    EXPECT_FALSE(e.isSystem) << e.name;
+  }
+  EXPECT_FALSE(dangling[0].isDirectory);
+  EXPECT_TRUE(dangling[0].isSystem);
+}
+
+// The visiting search stops where the visitor says, in a folder of many matches.
+TEST_F(DosFiles, SearchDirectoryStopsWhenTheVisitorHasEnough) {
+  for (int i = 0; i < 300; ++i) write("Q" + std::to_string(i) + ".QIZ", 0);
+  for (int i = 0; i < 300; ++i) write("N" + std::to_string(i) + ".TXT", 0);
+  int visited = 0;
+  searchDirectory(at("*.qiz"), [&](const DirEntry& e) {
+    EXPECT_EQ(e.name.substr(0, 1), "Q");
+    return ++visited < 100;
+  });
+  EXPECT_EQ(visited, 100);
+  EXPECT_EQ(searchDirectory(at("*.qiz")).size(), 300u);
 }
 
 TEST(MaskMatches, WildcardsWithoutRegardToCase) {

@@ -1,0 +1,41 @@
+#include "quiz_source_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "quiz_encoder.h"
+#include "source_parser.h"
+#include "source_printer.h"
+
+namespace qp::fuzz {
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "fault: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+void checkSourceResult(const quizmake::SourceResult& result) {
+  using namespace quizmake;
+  if (!result.quiz) {
+    if (result.refusals.empty()) fault("no quiz and no reason");
+    return;
+  }
+  const QuizSource& quiz = *result.quiz;
+  std::vector<uint8_t> bytes = encodeQuizFile(quiz);
+  const size_t recordSize = quiz.kind == QuizKind::Matching         ? MatchingLayout::recordSize
+                            : quiz.kind == QuizKind::MultipleChoice ? MultipleChoiceLayout::recordSize
+                                                                    : TypedAnswerLayout::recordSize;
+  if (bytes.empty() || bytes.size() % recordSize != 0) fault("the file is not whole records");
+  SourceResult again = loadQuizSource(printQuizSource(quiz, "fuzz"), "fuzz.toml");
+  if (!again.quiz) {
+    for (const std::string& r : again.refusals) std::fprintf(stderr, "%s\n", r.c_str());
+    fault("the printed source is refused");
+  }
+  if (encodeQuizFile(*again.quiz) != bytes) fault("the printed source builds another file");
+}
+
+}  // namespace qp::fuzz
