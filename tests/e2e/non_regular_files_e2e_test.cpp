@@ -13,7 +13,7 @@ namespace {
 
 constexpr Ms kWait{10000};
 
-TEST(SpecialFilesE2E, PipeOrDeviceAsTheQuizFileEndsInRuntimeError5) {
+TEST(NonRegularFilesE2E, PipeOrDeviceAsTheQuizFileEndsInRuntimeError5) {
   const struct {
     const char* name;
     bool pipe;  // else a link to /dev/zero

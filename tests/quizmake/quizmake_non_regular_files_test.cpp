@@ -13,7 +13,7 @@
 namespace qp::test {
 namespace {
 
-TEST(QuizmakeSpecialFiles, PipesDevicesAndDirectoriesAreRefusedAtOnce) {
+TEST(QuizmakeNonRegularFiles, PipesDevicesAndDirectoriesAreRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.path("PIPE.QIZ").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", dir.path("ZERO.MLT"));
