@@ -19,8 +19,6 @@ std::string removeSpaces(const std::string& s) {
   return out;
 }
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 std::string padRight(const std::string& s, int width, char ch) {
   if (width <= 0) return {};
   if (static_cast<int>(s.size()) >= width) return s.substr(0, static_cast<size_t>(width));

@@ -2,11 +2,12 @@
 // The kit's small text helpers. Texts are byte strings in code page 437.
 #include <string>
 
+#include "platform/cp437.h"  // isBlank
+
 namespace qp {
 
 std::string upperCase(std::string s);  // a..z to A..Z only
 std::string removeSpaces(const std::string& s);
-bool isBlank(const std::string& s);  // empty or only blanks (code 32)
 std::string padRight(const std::string& s, int width, char ch = ' ');  // pad, or cut
 // Centred in width with (width - length) div 2 fill characters on the left; cut when longer.
 std::string centreText(const std::string& s, int width, char ch = ' ');
