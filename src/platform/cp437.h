@@ -15,6 +15,10 @@ int unicodeToCp437(char32_t ch);
 void appendUtf8(std::string& out, char32_t c);
 std::string cp437ToUtf8(const std::string& bytes);
 
+// Empty or only blanks (code 32): a text the screen shows as nothing, and that the quiz
+// readers neither list by nor count as information.
+bool isBlank(const std::string& s);
+
 // The character the screen shows for one that code page 437 lacks.
 inline constexpr char kStandIn = '?';
 

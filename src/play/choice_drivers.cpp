@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "play/choice_play.h"
+#include "play/driver_screens.h"
 #include "play/information_window.h"
 #include "play/play_setup.h"
 #include "quizfiles/multiple_choice_file.h"
@@ -10,13 +11,9 @@
 #include "ui/bar_menu.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
-#include "ui/list_browser.h"
 #include "ui/list_table.h"
-#include "ui/screen_furniture.h"
 
 namespace qp {
-
-static_assert(kReviewListSize == kListTableSize, "a review list fills the browser's table");
 
 namespace {
 
@@ -56,27 +53,20 @@ void runChoiceDriver(const std::string& fileName) {
   const uint8_t reviewAllowed = file.readIntro(header);
   const ReviewScan scan = file.scanReview();
   ListTable reviewList = listTableOf(scan.entries);
-  int choice = 1, top = 1, current = 1;
+  int choice = 1;
   flushKeyboard();
 
   const bool withReview = scan.anyListed() && reviewAllowed != 0;
   const BarMenu& menu = withReview ? quizMenu : quizMenuShort;
   const int quit = withReview ? 3 : 2;
   while (choice != quit) {
-    drawTitleBar("", BarHeight::ToRow23, BarInside::Shaded);
-    showInfoPanel(Kind::caption, header.title, header.author, count);
+    showTitleScreen(Kind::caption, header, count);
     runBarMenu(menu, choice);
     if (choice == 1) {
       Kind::play(file, header, titleLine, count);
     } else if (withReview && choice == 2) {
-      for (;;) {
-        drawTitleBar(" Review the Questions ", BarHeight::ToRow23, BarInside::Shaded);
-        int k = browseList(reviewList, " QUESTIONS ", Kind::reviewWidth, scan.count(), top, current);
-        if (k <= 0) break;
-        showInformation(file.readRecord(scan.reviewRecord(k)).infoLines);
-      }
-      top = 1;
-      current = 1;
+      reviewQuestions(reviewList, Kind::reviewWidth, scan.count(),
+                      [&](int k) { showInformation(file.readRecord(scan.reviewRecord(k)).infoLines); });
     }
   }
 }

@@ -1,7 +1,5 @@
 #include "play/information_window.h"
 
-#include <algorithm>
-
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
 #include "ui/screen_furniture.h"
@@ -11,12 +9,9 @@ namespace qp {
 
 InformationGeometry informationGeometry(const std::array<std::string, 7>& lines) {
   InformationGeometry g;
-  for (int i = 1; i <= 7; ++i) {
-    const std::string& line = lines[static_cast<size_t>(i - 1)];
-    if (isBlank(line)) continue;
-    g.last = i;
-    g.width = std::max(g.width, static_cast<int>(line.size()));
-  }
+  const LinesExtent extent = linesExtent(lines);
+  g.last = extent.last;
+  g.width = extent.width;
   g.x = (80 - g.width) / 2;
   g.x1 = g.x - 2;
   g.y1 = 14;

@@ -5,6 +5,7 @@
 
 #include "play/play_setup.h"
 #include "play/score_bar.h"
+#include "play/wrong_answer_buzz.h"
 #include "ui/bar_menu.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
@@ -138,15 +139,6 @@ void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightC
   int item = 1;
   runBarMenu(pageEndMenu, item);
   if (item == 2) continuePlay = false;
-}
-
-void wrongAnswerBuzz() {
-  for (int i = 0; i < 30; ++i) {
-    soundOn(200);
-    pauseMs(2);
-    soundOff();
-    pauseMs(20);
-  }
 }
 
 }  // namespace qp

@@ -47,7 +47,4 @@ void pickPair(MatchingPage& page, int& rightCount);
 void playMatchingPage(MatchingPage& page, const std::string& titleLine, int& rightCount,
                       bool& continuePlay, int asked);
 
-// Thirty short bursts of 200 Hz: the sound of a wrong answer.
-void wrongAnswerBuzz();
-
 }  // namespace qp

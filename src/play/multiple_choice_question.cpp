@@ -1,9 +1,9 @@
 #include "play/multiple_choice_question.h"
 
-#include "play/matching_page.h"  // wrongAnswerBuzz
-#include "play/play_setup.h"     // drawWithoutRepeats
+#include "play/play_setup.h"  // drawWithoutRepeats
 #include "play/question_screen.h"
 #include "play/score_bar.h"
+#include "play/wrong_answer_buzz.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
 #include "ui/text.h"

@@ -73,13 +73,7 @@ DrawnQuestions drawQuestions(int n, int available) {
 }
 
 void showIntroWindow(const std::array<std::string, 11>& introLines, const std::string& title) {
-  int last = 0, widest = 0;
-  for (int i = 1; i <= 11; ++i) {
-    const std::string& line = introLines[static_cast<size_t>(i - 1)];
-    if (isBlank(line)) continue;
-    last = i;
-    widest = std::max(widest, static_cast<int>(line.size()));
-  }
+  const auto [last, widest] = linesExtent(introLines);
   if (last == 0) return;
   drawTitleBar(title, BarHeight::ToRow23, BarInside::Shaded);
   int top = (24 - last) / 2;

@@ -1,9 +1,9 @@
 #include "play/typed_answer_question.h"
 
 #include "play/answer_editor.h"
-#include "play/matching_page.h"  // wrongAnswerBuzz
 #include "play/question_screen.h"
 #include "play/score_bar.h"
+#include "play/wrong_answer_buzz.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 

@@ -18,8 +18,6 @@ void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& tex
   std::memcpy(slot + 1, text.data(), static_cast<size_t>(length));
 }
 
-bool isBlankText(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 bool isBlankSlot(const uint8_t* slot, int slotCapacity) {
   const int length = std::min(static_cast<int>(slot[0]), slotCapacity);
   return std::all_of(slot + 1, slot + 1 + std::max(length, 0), [](uint8_t c) { return c == ' '; });

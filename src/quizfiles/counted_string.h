@@ -15,10 +15,7 @@ std::string decodeCountedString(const uint8_t* slot, int slotCapacity, int field
 // zeros up to the end of the slot. A longer text keeps its first slotCapacity characters.
 void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& text);
 
-// True for a decoded text that is empty or only blanks (code 32): the readers list no
-// question by such a caption and count no such line as information.
-bool isBlankText(const std::string& text);
-// The same test on a slot as stored, without decoding it.
+// isBlank (platform/cp437.h) on a slot as stored, without decoding it.
 bool isBlankSlot(const uint8_t* slot, int slotCapacity);
 
 }  // namespace qp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/cp437.h"
 #include "quizfiles/counted_string.h"
 #include "quizfiles/record_reader.h"
 
@@ -15,7 +16,7 @@ int32_t ReviewScan::reviewRecord(int k) const {
 
 bool anyInformation(const std::array<std::string, 7>& infoLines) {
   return std::any_of(infoLines.begin(), infoLines.end(),
-                     [](const std::string& line) { return !isBlankText(line); });
+                     [](const std::string& line) { return !isBlank(line); });
 }
 
 QuestionRecordFile::QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name)

@@ -86,37 +86,38 @@ constexpr QuestionRecordLayout questionRecordLayoutOf() {
           KindLayout::reserved};
 }
 
-// The multiple-choice quiz file (.MLT): records of 1053 bytes.
-struct MultipleChoiceLayout {
-  static constexpr int recordSize = 1053;
+// What the two kinds' records have alike: the question lines first, and the widths of
+// the lines, the caption and the information lines.
+struct QuestionRecordSlots {
   static constexpr std::array<int, 4> questionLines{0, 61, 122, 183};  // 60 characters each
+  static constexpr int lineCapacity = 60;
+  static constexpr int captionCapacity = 40;
+  static constexpr int infoCapacity = 65;
+};
+
+// The multiple-choice quiz file (.MLT): records of 1053 bytes.
+struct MultipleChoiceLayout : QuestionRecordSlots {
+  static constexpr int recordSize = 1053;
   static constexpr int rightAnswer = 244;                              // 60
   static constexpr std::array<int, 4> wrongAnswers{305, 366, 427, 488};  // 60 each
   static constexpr int reviewCaption = 549;                             // 40
   static constexpr std::array<int, 7> infoLines{590, 656, 722, 788, 854, 920, 986};  // 65 each
   static constexpr int reserved = 1052;
-  static constexpr int lineCapacity = 60;
-  static constexpr int captionCapacity = 40;
-  static constexpr int infoCapacity = 65;
   // Record 0 has the author in the right answer's slot.
   static constexpr int authorSlot = rightAnswer;
   static constexpr int authorCapacity = lineCapacity;
 };
 
 // The typed-answer test file (.TST): records of 998 bytes.
-struct TypedAnswerLayout {
+struct TypedAnswerLayout : QuestionRecordSlots {
   static constexpr int recordSize = 998;
-  static constexpr std::array<int, 4> questionLines{0, 61, 122, 183};  // 60 characters each
   static constexpr int answerText = 244;                               // 60
   static constexpr std::array<int, 9> acceptedAnswers{305, 326, 347, 368, 389,
                                                       410, 431, 452, 473};  // 20 each
   static constexpr int reviewCaption = 494;                                 // 40
   static constexpr std::array<int, 7> infoLines{535, 601, 667, 733, 799, 865, 931};  // 65 each
   static constexpr int reserved = 997;
-  static constexpr int lineCapacity = 60;
   static constexpr int acceptedCapacity = 20;
-  static constexpr int captionCapacity = 40;
-  static constexpr int infoCapacity = 65;
   // Record 0 has the author in the first accepted answer's slot.
   static constexpr int authorSlot = acceptedAnswers[0];
   static constexpr int authorCapacity = acceptedCapacity;

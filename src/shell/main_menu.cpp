@@ -68,7 +68,6 @@ void shadeScreen() {
 
 std::vector<FoundQuizFile> findQuizFiles(const std::string& mask) {
   std::vector<FoundQuizFile> found;
-  if (!fileExists(mask)) return found;
   // The list holds 100 names: the search ends at the hundredth, however large the folder.
   searchDirectory(mask, [&](const DirEntry& e) {
     if (e.isDirectory || e.isHidden || e.isSystem) return true;

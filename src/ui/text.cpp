@@ -1,5 +1,6 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -18,8 +19,6 @@ std::string removeSpaces(const std::string& s) {
     if (c != ' ') out.push_back(c);
   return out;
 }
-
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string padRight(const std::string& s, int width, char ch) {
   if (width <= 0) return {};
@@ -91,6 +90,16 @@ std::string formatNumber(double value, int decimals) {
   if (ec != std::errc()) return {};
   buf.resize(static_cast<size_t>(ptr - buf.data()));
   return buf;
+}
+
+LinesExtent linesExtent(std::span<const std::string> lines) {
+  LinesExtent e;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (isBlank(lines[i])) continue;
+    e.last = static_cast<int>(i) + 1;
+    e.width = std::max(e.width, static_cast<int>(lines[i].size()));
+  }
+  return e;
 }
 
 }  // namespace qp

@@ -1,18 +1,28 @@
 #pragma once
 // The kit's small text helpers. Texts are byte strings in code page 437.
+#include <span>
 #include <string>
+
+#include "platform/cp437.h"  // isBlank
 
 namespace qp {
 
 std::string upperCase(std::string s);  // a..z to A..Z only
 std::string removeSpaces(const std::string& s);
-bool isBlank(const std::string& s);  // empty or only blanks (code 32)
 std::string padRight(const std::string& s, int width, char ch = ' ');  // pad, or cut
 // Centred in width with (width - length) div 2 fill characters on the left; cut when longer.
 std::string centreText(const std::string& s, int width, char ch = ' ');
 std::string stripTrailing(const std::string& s, char ch = ' ');
 std::string repeatChar(char ch, int count);
 double parseNumber(const std::string& s);  // 0 when not a number
+// What a window of lines must hold: lines 1..last, last being the last that is not
+// blank (0 when all are), as wide as the widest line that is not blank. Blank lines
+// count for neither, however long.
+struct LinesExtent {
+  int last = 0;
+  int width = 0;
+};
+LinesExtent linesExtent(std::span<const std::string> lines);
 std::string formatNumber(double value, int decimals);  // no leading blanks
 
 }  // namespace qp

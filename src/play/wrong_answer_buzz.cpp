@@ -1,0 +1,16 @@
+#include "play/wrong_answer_buzz.h"
+
+#include "ui/kit.h"
+
+namespace qp {
+
+void wrongAnswerBuzz() {
+  for (int i = 0; i < 30; ++i) {
+    soundOn(200);
+    pauseMs(2);
+    soundOff();
+    pauseMs(20);
+  }
+}
+
+}  // namespace qp
