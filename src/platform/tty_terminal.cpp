@@ -176,11 +176,17 @@ bool TtyTerminal::start(std::string& whyNot) {
   mouse_ = capPresent("kmous");
   if (capPresent("Ss")) cursorStyle_ = tigetstr(const_cast<char*>("Ss"));
 
-  // Sequences for leaving and re-entering, ready for the signal handlers.
-  std::string leave = kMouseReportingOff;
-  appendCap(leave, "Se");
-  appendCap(leave, "sgr0");
-  appendCap(leave, "cnorm");
+  // Sequences for leaving and re-entering, ready for the signal handlers and for a
+  // child program. Both leavings give the terminal back plain: no mouse reports, the
+  // user's cursor and attributes.
+  std::string plain;
+  appendCap(plain, "Se");
+  appendCap(plain, "sgr0");
+  appendCap(plain, "cnorm");
+  handOver_ = kMouseReportingOff;
+  appendCap(handOver_, "rmkx");
+  handOver_ += plain;
+  std::string leave = kMouseReportingOff + plain;
   // The player's screen is cleared before it is left, as a normal end leaves it: a
   // terminal whose window grew meanwhile may bring rows of it back onto the user's own
   // screen when it switches back.
@@ -265,12 +271,7 @@ void TtyTerminal::handOver() {
   vidattr(A_NORMAL);
   curs_set(1);
   fflush(stdout);
-  std::string leave = kMouseReportingOff;
-  appendCap(leave, "rmkx");
-  appendCap(leave, "Se");
-  appendCap(leave, "sgr0");
-  appendCap(leave, "cnorm");
-  tty::writeAll(STDOUT_FILENO, leave.data(), leave.size());
+  tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
   tty::restoreModes();
 }
 
