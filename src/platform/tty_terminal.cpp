@@ -196,7 +196,11 @@ bool TtyTerminal::start(std::string& whyNot) {
   appendCap(enter, "smcup");
   if (mouse_) enter += kMouseReportingOn;
   tty::setSequences(leave, enter);
-  enter_ = enter;
+  // A full-screen child may have left for the main screen, and any child may have left
+  // colours set: back to the player's screen with plain attributes, which is what
+  // ncurses believes it sent last.
+  takeBack_ = enter;
+  appendCap(takeBack_, "sgr0");
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -278,12 +282,7 @@ void TtyTerminal::handOver() {
 void TtyTerminal::takeBack() {
   if (!tty::active()) return;
   tty::restoreProgramModes();
-  // A full-screen child may have left for the main screen, and any child may have left
-  // colours set: back to the player's screen with plain attributes, which is what
-  // ncurses believes it sent last.
-  std::string back = enter_;
-  appendCap(back, "sgr0");
-  tty::writeAll(STDOUT_FILENO, back.data(), back.size());
+  tty::writeAll(STDOUT_FILENO, takeBack_.data(), takeBack_.size());
   // What the child wrote is not in video memory: the next frame is drawn in full.
   shownShape_ = -1;
   dirty_ = true;
