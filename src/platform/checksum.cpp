@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -49,8 +48,19 @@ const Table& table() {
 // initial zeros into the code that reads it.
 [[gnu::section(".qp_checksum"), gnu::used]] volatile const uint8_t checksumSlot[kChecksumSlotSize] = {};
 
-// Reads n bytes at an offset of the program file; false when they are not all there.
-using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
+// The program file as one run of bytes in memory: mapped for the check, read whole for
+// the stamp. Every read is checked against its end, so a damaged size in a header costs
+// a failed read, not a fault.
+struct FileBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  bool holds(uint64_t offset, uint64_t n) const { return offset <= size && n <= size - offset; }
+  bool read(uint64_t offset, size_t n, uint8_t* out) const {
+    if (!holds(offset, n)) return false;
+    std::memcpy(out, data + offset, n);
+    return true;
+  }
+};
 
 // Where the slot is and what the CRC covers.
 struct Layout {
@@ -60,8 +70,8 @@ struct Layout {
 };
 
 template <typename T>
-bool readValue(const ReadAt& read, uint64_t offset, T& out) {
-  return read(offset, sizeof out, reinterpret_cast<uint8_t*>(&out));
+bool readValue(const FileBytes& file, uint64_t offset, T& out) {
+  return file.read(offset, sizeof out, reinterpret_cast<uint8_t*>(&out));
 }
 
 // Tables larger than these are not in a program of ours: the file is damaged.
@@ -69,24 +79,24 @@ constexpr size_t kMaxTableEntries = 4096;
 constexpr uint64_t kMaxNames = 1 << 20;
 
 template <typename Ehdr, typename Phdr, typename Shdr>
-bool readLayoutOf(const ReadAt& read, Layout& out) {
+bool readLayoutOf(const FileBytes& file, Layout& out) {
   Ehdr eh;
-  if (!readValue(read, 0, eh) || eh.e_phentsize != sizeof(Phdr) || eh.e_shentsize != sizeof(Shdr) ||
+  if (!readValue(file, 0, eh) || eh.e_phentsize != sizeof(Phdr) || eh.e_shentsize != sizeof(Shdr) ||
       eh.e_phnum > kMaxTableEntries || eh.e_shnum > kMaxTableEntries || eh.e_shstrndx >= eh.e_shnum)
     return false;
 
   std::vector<Phdr> ph(eh.e_phnum);
-  if (!ph.empty() && !read(eh.e_phoff, ph.size() * sizeof(Phdr), reinterpret_cast<uint8_t*>(ph.data())))
+  if (!ph.empty() && !file.read(eh.e_phoff, ph.size() * sizeof(Phdr), reinterpret_cast<uint8_t*>(ph.data())))
     return false;
   for (const Phdr& p : ph)
     if (p.p_type == PT_LOAD && p.p_filesz > 0) out.segments.emplace_back(p.p_offset, p.p_filesz);
 
   std::vector<Shdr> sh(eh.e_shnum);
-  if (!read(eh.e_shoff, sh.size() * sizeof(Shdr), reinterpret_cast<uint8_t*>(sh.data()))) return false;
+  if (!file.read(eh.e_shoff, sh.size() * sizeof(Shdr), reinterpret_cast<uint8_t*>(sh.data()))) return false;
   const Shdr& namesSection = sh[eh.e_shstrndx];
   if (namesSection.sh_size > kMaxNames) return false;
   std::vector<uint8_t> names(namesSection.sh_size + 1, 0);  // the extra zero ends the last name
-  if (!read(namesSection.sh_offset, namesSection.sh_size, names.data())) return false;
+  if (!file.read(namesSection.sh_offset, namesSection.sh_size, names.data())) return false;
   bool found = false;
   for (const Shdr& s : sh) {
     if (s.sh_name >= namesSection.sh_size || s.sh_type == SHT_NOBITS || s.sh_size < kChecksumSlotSize) continue;
@@ -111,35 +121,33 @@ bool readLayoutOf(const ReadAt& read, Layout& out) {
 }
 
 // Only programs of the machine's own kind: the player checks itself.
-bool readLayout(const ReadAt& read, Layout& out) {
+bool readLayout(const FileBytes& file, Layout& out) {
   unsigned char ident[EI_NIDENT];
-  if (!read(0, sizeof ident, ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return false;
+  if (!file.read(0, sizeof ident, ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return false;
   const bool little = std::endian::native == std::endian::little;
   if (ident[EI_DATA] != (little ? ELFDATA2LSB : ELFDATA2MSB)) return false;
-  if (ident[EI_CLASS] == ELFCLASS64) return readLayoutOf<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(read, out);
-  if (ident[EI_CLASS] == ELFCLASS32) return readLayoutOf<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(read, out);
+  if (ident[EI_CLASS] == ELFCLASS64) return readLayoutOf<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(file, out);
+  if (ident[EI_CLASS] == ELFCLASS32) return readLayoutOf<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(file, out);
   return false;
 }
 
-// The CRC of the loaded bytes; false when they cannot all be read. Read a piece at a
-// time, so that a damaged size in a header costs a failed read, not the memory.
-bool loadedCrc(const ReadAt& read, const Layout& layout, uint32_t& crc) {
-  constexpr uint64_t kPiece = 65536;
+// The CRC of the loaded bytes, straight from where they lie; false when they are not
+// all in the file.
+bool loadedCrc(const FileBytes& file, const Layout& layout, uint32_t& crc) {
+  static constexpr uint8_t kZeros[kChecksumSlotSize] = {};
   crc = crc32(layout.header.data(), layout.header.size());
   const uint64_t headerEnd = layout.header.size();
-  std::vector<uint8_t> buffer(kPiece);
   for (auto [offset, size] : layout.segments) {
-    if (size > UINT64_MAX - offset) return false;
-    for (uint64_t at = offset, end = offset + size; at < end;) {
-      size_t n = static_cast<size_t>(std::min(kPiece, end - at));
-      if (!read(at, n, buffer.data())) return false;
-      for (uint64_t i = layout.slot; i < layout.slot + kChecksumSlotSize; ++i)
-        if (i >= at && i < at + n) buffer[i - at] = 0;
-      // The header is counted once, in its masked form, wherever a segment holds it.
-      size_t skip = at < headerEnd ? static_cast<size_t>(std::min<uint64_t>(headerEnd - at, n)) : 0;
-      crc = crc32(buffer.data() + skip, n - skip, crc);
-      at += n;
-    }
+    if (!file.holds(offset, size)) return false;
+    // The header is counted once, in its masked form, wherever a segment holds it.
+    const uint64_t end = offset + size;
+    const uint64_t at = std::clamp(headerEnd, offset, end);
+    // The slot counts as zeros, for the part of it this segment holds.
+    const uint64_t slotAt = std::clamp(layout.slot, at, end);
+    const uint64_t slotEnd = std::clamp(layout.slot + kChecksumSlotSize, at, end);
+    crc = crc32(file.data + at, static_cast<size_t>(slotAt - at), crc);
+    crc = crc32(kZeros, static_cast<size_t>(slotEnd - slotAt), crc);
+    crc = crc32(file.data + slotEnd, static_cast<size_t>(end - slotEnd), crc);
   }
   return true;
 }
@@ -252,26 +260,24 @@ uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc) {
 }
 
 bool fileChecksumValid(const std::string& path) {
-  // Only the headers and the loaded segments are read: the debug information, by far
-  // the larger part of an unstripped program, is not needed.
+  // Mapped, not read: only the pages of the headers and the loaded segments are ever
+  // touched, and the debug information, by far the larger part of an unstripped
+  // program, is not.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  ReadAt read = [fd](uint64_t offset, size_t n, uint8_t* out) {
-    size_t have = 0;
-    while (have < n) {
-      ssize_t got = ::pread(fd, out + have, n - have, static_cast<off_t>(offset + have));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      have += static_cast<size_t>(got);
-    }
-    return true;
-  };
+  struct stat st;
+  void* map = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return false;
+  const FileBytes file{static_cast<const uint8_t*>(map), static_cast<size_t>(st.st_size)};
   Layout layout;
   uint32_t crc = 0;
   uint8_t slot[kChecksumSlotSize];
-  bool valid = readLayout(read, layout) && read(layout.slot, sizeof slot, slot) &&
-               std::memcmp(slot, kChecksumMagic, 4) == 0 && loadedCrc(read, layout, crc);
-  ::close(fd);
+  bool valid = readLayout(file, layout) && file.read(layout.slot, sizeof slot, slot) &&
+               std::memcmp(slot, kChecksumMagic, 4) == 0 && loadedCrc(file, layout, crc);
+  ::munmap(map, file.size);
   uint8_t expected[4];
   storeLittleEndian(crc, expected);
   return valid && std::memcmp(slot + 4, expected, 4) == 0;
@@ -280,14 +286,10 @@ bool fileChecksumValid(const std::string& path) {
 bool stampFileChecksum(const std::string& path) {
   std::vector<uint8_t> d;
   if (!readWholeFile(path, d)) return false;
-  ReadAt read = [&d](uint64_t offset, size_t n, uint8_t* out) {
-    if (offset > d.size() || n > d.size() - offset) return false;
-    std::memcpy(out, d.data() + offset, n);
-    return true;
-  };
+  const FileBytes file{d.data(), d.size()};
   Layout layout;
   uint32_t crc = 0;
-  if (!readLayout(read, layout) || !loadedCrc(read, layout, crc)) return false;
+  if (!readLayout(file, layout) || !loadedCrc(file, layout, crc)) return false;
   std::memcpy(d.data() + layout.slot, kChecksumMagic, 4);
   storeLittleEndian(crc, d.data() + layout.slot + 4);
   // Written beside the file and renamed over it only when every byte is out, so that

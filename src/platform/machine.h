@@ -93,7 +93,8 @@ struct Machine {
 };
 
 Machine& machine();
-// A machine installed without a host gets the system's own.
+// The parts are used as given: whoever installs the machine supplies each one the
+// program reaches, the host included.
 void installMachine(const Machine& m);
 
 // The generator every driver seeds from the time of day.

@@ -176,11 +176,17 @@ bool TtyTerminal::start(std::string& whyNot) {
   mouse_ = capPresent("kmous");
   if (capPresent("Ss")) cursorStyle_ = tigetstr(const_cast<char*>("Ss"));
 
-  // Sequences for leaving and re-entering, ready for the signal handlers.
-  std::string leave = kMouseReportingOff;
-  appendCap(leave, "Se");
-  appendCap(leave, "sgr0");
-  appendCap(leave, "cnorm");
+  // Sequences for leaving and re-entering, ready for the signal handlers and for a
+  // child program. Both leavings give the terminal back plain: no mouse reports, the
+  // user's cursor and attributes.
+  std::string plain;
+  appendCap(plain, "Se");
+  appendCap(plain, "sgr0");
+  appendCap(plain, "cnorm");
+  handOver_ = kMouseReportingOff;
+  appendCap(handOver_, "rmkx");
+  handOver_ += plain;
+  std::string leave = kMouseReportingOff + plain;
   // The player's screen is cleared before it is left, as a normal end leaves it: a
   // terminal whose window grew meanwhile may bring rows of it back onto the user's own
   // screen when it switches back.
@@ -190,7 +196,11 @@ bool TtyTerminal::start(std::string& whyNot) {
   appendCap(enter, "smcup");
   if (mouse_) enter += kMouseReportingOn;
   tty::setSequences(leave, enter);
-  enter_ = enter;
+  // A full-screen child may have left for the main screen, and any child may have left
+  // colours set: back to the player's screen with plain attributes, which is what
+  // ncurses believes it sent last.
+  takeBack_ = enter;
+  appendCap(takeBack_, "sgr0");
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -265,24 +275,14 @@ void TtyTerminal::handOver() {
   vidattr(A_NORMAL);
   curs_set(1);
   fflush(stdout);
-  std::string leave = kMouseReportingOff;
-  appendCap(leave, "rmkx");
-  appendCap(leave, "Se");
-  appendCap(leave, "sgr0");
-  appendCap(leave, "cnorm");
-  tty::writeAll(STDOUT_FILENO, leave.data(), leave.size());
+  tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
   tty::restoreModes();
 }
 
 void TtyTerminal::takeBack() {
   if (!tty::active()) return;
   tty::restoreProgramModes();
-  // A full-screen child may have left for the main screen, and any child may have left
-  // colours set: back to the player's screen with plain attributes, which is what
-  // ncurses believes it sent last.
-  std::string back = enter_;
-  appendCap(back, "sgr0");
-  tty::writeAll(STDOUT_FILENO, back.data(), back.size());
+  tty::writeAll(STDOUT_FILENO, takeBack_.data(), takeBack_.size());
   // What the child wrote is not in video memory: the next frame is drawn in full.
   shownShape_ = -1;
   dirty_ = true;

@@ -63,7 +63,8 @@ class TtyTerminal final : public Terminal {
   int shownShape_ = -1;
   int shownCol_ = 0, shownRow_ = 0;
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
-  std::string enter_;        // re-enters the player's screen after a child program
+  std::string handOver_;     // leaves the terminal plain for a child program
+  std::string takeBack_;     // re-enters the player's screen after a child program
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;
