@@ -35,8 +35,6 @@ void showResults(const QuizHeader& header, int right, int asked) {
   }
 }
 
-std::string tuneFileName(const std::string& argument) { return stripExtension(argument) + ".MUS"; }
-
 std::string programRewardCommand(const std::string& argument) {
   size_t comma = argument.find(',');
   if (comma == std::string::npos) return argument + " ";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quizfiles/quiz_header.h"
+#include "quizfiles/reward_files.h"
 
 namespace qp {
 
@@ -17,8 +18,6 @@ ResultAction classifyResultLine(const std::string& line);
 
 void showResults(const QuizHeader& header, int right, int asked);
 
-// The tune reward's file: the argument up to its first "." followed by ".MUS".
-std::string tuneFileName(const std::string& argument);
 // The program reward's command: the program, one blank, the parameters.
 std::string programRewardCommand(const std::string& argument);
 

@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
+#include "quizfiles/reward_files.h"
 #include "rewards/tune_player.h"
 #include "rewards/voice_player.h"
 #include "ui/console_helpers.h"
@@ -51,7 +52,7 @@ void playTuneFile(const std::string& fileName) {
 }
 
 void playVoiceReward(const std::string& argument) {
-  std::string name = stripExtension(argument) + ".voi";
+  std::string name = voiceFileName(argument);
   if (machine().host->windowsEnhancedModeRunning()) {
     showVoiceCaution();
     return;

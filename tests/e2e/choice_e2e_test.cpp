@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 
+#include "e2e/clean_exit.h"
 #include "e2e/pty_player.h"
 #include "platform/cp437.h"
 
@@ -149,14 +150,6 @@ class ChoiceE2E : public ::testing::Test {
     ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
   }
 
-  void expectCleanExit() {
-    ASSERT_TRUE(player.waitForExit(kWait));
-    EXPECT_TRUE(player.status().exited);
-    EXPECT_EQ(player.status().code, 0);
-    EXPECT_FALSE(player.altScreen());
-    EXPECT_TRUE(player.cursorVisible());
-  }
-
   std::string planetsBytes, scienceBytes;
   Quiz planets, science;
   PtyPlayer player;
@@ -191,7 +184,7 @@ TEST_F(ChoiceE2E, FromTheMainMenuThroughAQuizAndATestToTheResultsAndOut) {
   player.send("q");
   ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait));
   player.send("4");
-  expectCleanExit();
+  expectCleanExit(player, kWait);
 }
 
 TEST_F(ChoiceE2E, QuitOnTheThirdOfFiveReturnsToTheTitleScreenWithoutResults) {
@@ -206,7 +199,7 @@ TEST_F(ChoiceE2E, QuitOnTheThirdOfFiveReturnsToTheTitleScreenWithoutResults) {
   EXPECT_FALSE(player.everShown("Question #4 of 5."));
   for (const std::string& line : planets.resultLines) EXPECT_FALSE(player.everShown(line)) << line;
   player.send("q");
-  expectCleanExit();
+  expectCleanExit(player, kWait);
 }
 
 TEST_F(ChoiceE2E, TestNamedOnTheCommandLineWithAReplyOfOnePlaysOneQuestion) {
@@ -218,7 +211,7 @@ TEST_F(ChoiceE2E, TestNamedOnTheCommandLineWithAReplyOfOnePlaysOneQuestion) {
   ASSERT_NO_FATAL_FAILURE(expectFullScore(science));
   EXPECT_FALSE(player.everShown("Question #2"));
   player.send("q");
-  expectCleanExit();
+  expectCleanExit(player, kWait);
 }
 
 TEST_F(ChoiceE2E, DamagedTestEndsInRuntimeError100) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "e2e/clean_exit.h"
 #include "e2e/pty_player.h"
 #include "quizmake/run_quizmake.h"
 
@@ -147,11 +148,7 @@ class ImportE2E : public ::testing::Test {
     player.send(" ");
     ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
     player.send("q");
-    ASSERT_TRUE(player.waitForExit(kWait));
-    EXPECT_TRUE(player.status().exited);
-    EXPECT_EQ(player.status().code, 0);
-    EXPECT_FALSE(player.altScreen());
-    EXPECT_TRUE(player.cursorVisible());
+    expectCleanExit(player, kWait);
   }
 
   PtyPlayer player;

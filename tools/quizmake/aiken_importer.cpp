@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "bank_lines.h"
 #include "imported_question.h"
 
 namespace qp::quizmake {
@@ -44,17 +45,13 @@ SourceResult importAiken(std::string_view text, const std::string& fileName) {
   std::optional<ImportedQuestion> current;
   std::vector<std::pair<char, ImportedText>> options;
   bool spoilt = false;  // refused already: the rest up to its ANSWER line is skipped
-  int line = 0;
-  size_t pos = 0;
   auto unfinished = [&]() {
     if (current && !spoilt) refuse(current->line, "the question has no ANSWER: line");
   };
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view l = trimmed(text.substr(pos, end - pos));
-    pos = end + 1;
-    ++line;
+  BankLines lines(text);
+  while (auto next = lines.next()) {
+    std::string_view l = trimmed(*next);
+    int line = lines.number();
     if (l.empty()) continue;
     if (auto answer = answerLine(l)) {
       if (!current) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "bank_lines.h"
 #include "imported_question.h"
 
 namespace qp::quizmake {
@@ -48,15 +49,10 @@ std::vector<Block> splitQuestions(std::string_view text) {
   std::vector<Block> blocks;
   Block current;
   int braces = 0;
-  int line = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view l = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line;
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+  BankLines lines(text);
+  while (auto next = lines.next()) {
+    std::string_view l = *next;
+    int line = lines.number();
     std::string_view t = trimmed(l);
     if (braces == 0 && (startsWith(t, "//") || startsWith(t, "$CATEGORY:"))) continue;
     if (t.empty() && braces == 0) {

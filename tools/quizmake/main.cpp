@@ -219,10 +219,11 @@ int check(const std::string& file) {
            ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
   };
   std::vector<std::string> findings;
-  if (!isStandardStream(file) && kindFromFileName(file)) {
-    QuizSource quiz = loadQuizFile(file, *kindFromFileName(file));
+  auto fileKind = isStandardStream(file) ? std::nullopt : kindFromFileName(file);
+  if (fileKind) {
+    QuizSource quiz = loadQuizFile(file, *fileKind);
     // The records the player reads, as the loader read them.
-    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : 2;
+    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
     size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
     size_t size = 0;
     size_t record = static_cast<size_t>(recordSize(quiz.kind));

@@ -1,18 +1,16 @@
 #include "question_bank.h"
 
 #include "aiken_importer.h"
+#include "bank_lines.h"
 #include "gift_importer.h"
 
 namespace qp::quizmake {
 
 BankFormat bankFormat(std::string_view text) {
   bool braces = false, answerLine = false;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view l = text.substr(pos, end - pos);
-    pos = end + 1;
+  BankLines lines(text);
+  while (auto next = lines.next()) {
+    std::string_view l = *next;
     size_t start = l.find_first_not_of(" \t");
     if (start == std::string_view::npos) continue;
     l.remove_prefix(start);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "quizfiles/reward_files.h"
 #include "source_text.h"
 
 namespace qp::quizmake {
@@ -39,7 +40,7 @@ void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFold
       if (!inFolder(program)) say("runs " + shown(program) + ", which is not in the quiz's folder");
       continue;
     }
-    std::string file = argument.substr(0, argument.find('.')) + (letter == 'P' ? ".MUS" : ".voi");
+    std::string file = letter == 'P' ? tuneFileName(argument) : voiceFileName(argument);
     if (!inFolder(file))
       say("plays " + shown(file) + ", which is not in the quiz's folder: nothing is played");
   }

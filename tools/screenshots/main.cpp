@@ -15,6 +15,7 @@
 
 #include "e2e/pty_player.h"
 #include "platform/cp437.h"
+#include "quizfiles/quiz_layouts.h"
 #include "screen_svg.h"
 
 namespace qp::screenshots {
@@ -61,15 +62,17 @@ std::string trimRight(std::string s) {
   return s;
 }
 
-// The answer of every question of a matching quiz file, as the terminal shows them:
-// 103-byte records of two 51-byte counted strings, the questions from record 12 on.
+// The answer of every question of a matching quiz file, as the terminal shows them.
 std::map<std::string, std::string> matchingAnswers(const std::string& bytes) {
-  auto text = [&](size_t at) {
-    size_t n = std::min<size_t>(static_cast<unsigned char>(bytes[at]), 50);
+  using L = MatchingLayout;
+  auto text = [&](size_t record, int slot) {
+    size_t at = record * L::recordSize + static_cast<size_t>(slot);
+    size_t n = std::min<size_t>(static_cast<unsigned char>(bytes[at]), L::textCapacity);
     return cp437ToUtf8(bytes.substr(at + 1, n));
   };
   std::map<std::string, std::string> answerOf;
-  for (size_t r = 12; (r + 1) * 103 <= bytes.size(); ++r) answerOf[text(r * 103)] = text(r * 103 + 51);
+  for (size_t r = L::headerRecords; (r + 1) * L::recordSize <= bytes.size(); ++r)
+    answerOf[text(r, L::questionSlot)] = text(r, L::answerSlot);
   return answerOf;
 }
 
