@@ -17,11 +17,13 @@ namespace {
 class QuizmakeImport : public ::testing::Test {
  protected:
   // Imports the bank, builds the source, and checks that its dump builds the same bytes.
-  void importAndBuild(const std::string& bank, const std::string& bankName, const std::string& output) {
+  // `warnings`: what the import says the questions lose, or of their answers.
+  void importAndBuild(const std::string& bank, const std::string& bankName, const std::string& output,
+                      const std::string& warnings = "") {
     writeText(dir.path(bankName), bank);
     QuizmakeRun imported = runQuizmake({"import", bankName, "imported.toml"}, dir.dir());
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(imported.err, warnings);
     source = readText(dir.path("imported.toml"));
     QuizmakeRun built = runQuizmake({"build", "imported.toml", output}, dir.dir());
     ASSERT_EQ(built.exitCode, 0) << built.err << "\n" << source;
@@ -52,7 +54,15 @@ $CATEGORY: geography
 
 Which sign opens a block\: \{, \} or \=? {=\{ ~\} ~\= ~\\}
 )",
-                 "geography.gift", "GEO.MLT");
+                 "geography.gift", "GEO.MLT",
+                 "quizmake: warning: geography.gift:4: the question \"Capital of France\" loses what the player "
+                 "has no place for: the feedback on wrong answers, partial credit, its category (geography)\n"
+                 "quizmake: warning: geography.gift:10: the question \"Grant\" loses what the player has no "
+                 "place for: its category (geography)\n"
+                 "quizmake: warning: geography.gift:12: the question \"Sun\" loses what the player has no place "
+                 "for: the feedback on a wrong answer, its category (geography)\n"
+                 "quizmake: warning: geography.gift:14: the question \"Which sign opens a block: {...\" loses "
+                 "what the player has no place for: its category (geography)\n");
   MultipleChoiceFile file = openMultipleChoiceFile(dir.path("GEO.MLT"));
   EXPECT_EQ(file.questionCount(), 4);
   QuizHeader h = file.readHeader();
@@ -85,7 +95,13 @@ TEST_F(QuizmakeImport, GiftShortAnswerBecomesATypedAnswerTestInCapitals) {
                  "thermometers, barometers and some switches? {=Mercury#Hg melts at -39 °C. "
                  "=%50%quick silver =hg =%0%lead}\n\n"
                  "Two plus two is {=four =4}.\n",
-                 "metals.txt", "METALS.TST");
+                 "metals.txt", "METALS.TST",
+                 "quizmake: warning: metals.txt:1: the question \"Metal\" loses what the player has no place "
+                 "for: partial credit\n"
+                 "quizmake: warning: metals.txt:1: the accepted answer \"HG\" has only 2 characters, so the "
+                 "player counts every answer that holds it as right, such as \"NOT HG\"\n"
+                 "quizmake: warning: metals.txt:3: the accepted answer \"4\" is digits only, so the player "
+                 "counts every answer that holds it as right, such as \"14\"\n");
   TypedAnswerFile file = openTypedAnswerFile(dir.path("METALS.TST"));
   EXPECT_EQ(file.questionCount(), 2);
   QuizHeader h = file.readHeader();
@@ -138,8 +154,8 @@ TEST_F(QuizmakeImport, AikenMultipleChoice) {
 }
 
 TEST_F(QuizmakeImport, AllRefusalsAreReportedAndNothingIsWritten) {
-  writeText(dir.path("bad.gift"), "Q {#4}\n\nQ {}\n");
-  QuizmakeRun run = runQuizmake({"import", "bad.gift"}, dir.dir());
+  writeText(dir.path("bad.gift"), "Q {#4:1}\n\nQ {}\n");
+  QuizmakeRun run = runQuizmake({"import", "--strict", "bad.gift"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "bank_markup.h"
 #include "quizfiles/reward_files.h"
 #include "source_text.h"
 
@@ -85,8 +86,11 @@ void checkAccepted(const QuizSource& quiz, const PlaceOf& place, std::vector<std
     const auto& accepted = quiz.typedAnswer[i].acceptedAnswers;
     for (size_t k = 0; k < accepted.size(); ++k) {
       const std::string& a = accepted[k];
-      if (!std::any_of(a.begin(), a.end(), [](char c) { return c >= 'a' && c <= 'z'; })) continue;
       std::string field = "question " + std::to_string(i + 1) + ", accepted " + std::to_string(k + 1);
+      if (!std::any_of(a.begin(), a.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        if (auto why = looseAnswer(a)) out.push_back(place(field) + ": " + field + ": " + shown(a) + " " + *why);
+        continue;
+      }
       out.push_back(place(field) + ": " + field + ": " + shown(a) +
                     " has small letters a to z and can never match: the player compares the "
                     "typed answer in capitals");
