@@ -238,11 +238,14 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   std::vector<std::string> names;
   for (const QuizSource& quiz : result.quizzes) names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
   if (toStandardOutput) {
+    // The names an OUTPUT after the bank would give.
+    std::string base = isStandardStream(bank) ? "bank" : bank.substr(bank.rfind('/') + 1);
+    if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
     std::string list;
-    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
     throw QuizmakeError(name + ": holds questions of " + std::to_string(names.size()) +
                         " kinds, one source a kind, which standard output cannot take apart: give an OUTPUT "
-                        "name, such as bank.toml for " + list);
+                        "name, such as " + base + ".toml for " + list);
   }
   for (const std::string& n : names)
     if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n + ": would overwrite the file it is made from");
