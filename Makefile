@@ -55,7 +55,7 @@ uninstall:
 # The Debian package, built from this tree with the packaging in debian/, then checked
 # by lintian: the .deb lands in the folder above.
 deb:
-	@$(MAKE) deps DEB_PKGS="debhelper dpkg-dev lintian fakeroot"
+	@$(MAKE) deps DEB_PKGS="debhelper dpkg-dev lintian"
 	dpkg-buildpackage -b -us -uc
 	lintian --fail-on error,warning ../quizplayer_*_$$(dpkg --print-architecture).changes
 

@@ -76,3 +76,14 @@ mk uninstall DESTDIR="$dest/mk" PREFIX=/opt/qp
 left=$(cd "$dest/mk/opt/qp" && find . ! -type d | sort)
 [ "$left" = "./bin/other-program" ] || fail "make uninstall left: $left"
 [ ! -d "$dest/mk/opt/qp/share/doc/quizplayer" ] || fail "make uninstall left the documentation folder"
+
+# cpack makes the .tar.gz and the .deb of the same tree, under /usr.
+(cd "$dest" && cpack --config "$build/CPackConfig.cmake" -B "$dest/cpack") >"$dest/cpack.log" 2>&1 ||
+  { cat "$dest/cpack.log" >&2; fail "cpack failed"; }
+set -- "$dest"/cpack/quizplayer*.deb
+[ -f "$1" ] || fail "cpack made no .deb"
+dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/man/man1/quizplayer.1 | grep -q '/usr/share/doc/quizplayer/examples' ||
+  fail "the manual page in cpack's .deb does not name /usr/share/doc/quizplayer/examples"
+set -- "$dest"/cpack/quizplayer*.tar.gz
+[ -f "$1" ] || fail "cpack made no .tar.gz"
+tar tzf "$1" | grep -q '/usr/bin/quizplayer$' || fail "cpack's .tar.gz has no usr/bin/quizplayer"
