@@ -121,8 +121,9 @@ fuzz: deps fuzz-deps
 	@failed=""; mkdir -p $(FUZZ_BUILD)/crashes; \
 	for exe in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  t=$${exe##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  dict=""; [ -f tests/fuzz/dict/$$t.dict ] && dict="-dict=tests/fuzz/dict/$$t.dict"; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 $$dict \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/$$t.log 2>&1 \
 	    || { failed="$$failed $$t"; tail -30 $(FUZZ_BUILD)/$$t.log; }; \
