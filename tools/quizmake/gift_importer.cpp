@@ -447,6 +447,11 @@ class GiftReader {
       list.push_back(a);
     }
     for (Answer& a : list) {
+      if (a.mark == '~') {
+        // A wrong number, there for its feedback: no credit.
+        a.weight = 0;
+        continue;
+      }
       std::string value(trimmed(std::string_view(s).substr(a.from, a.end - a.from)));
       size_t colon = value.find(':');
       bool range = value.find("..") != std::string::npos;
@@ -463,7 +468,7 @@ class GiftReader {
                               "the player compares typed answers as text, not as numbers");
       char* stop = nullptr;
       std::strtod(number.c_str(), &stop);
-      if (number.empty() || *stop != '\0' || a.mark == '~')
+      if (number.empty() || *stop != '\0')
         return refused(b.lineAt(a.from), "the numerical answer \"" + value + "\" is not a number (=4, 4:0)");
       // The number as written, without its tolerance of none.
       if (colon != std::string::npos) a.end = s.find(':', a.from);
