@@ -296,6 +296,35 @@ TEST_F(QuizmakeImport, ABankWithNoQuestionThePlayerCanAskIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir.path("essays.toml")));
 }
 
+// Line breaks of every format start a line of the record; words wrap at its width.
+TEST(QuizmakeImportLayout, TextsAreLaidOutIntoTheRecordsLines) {
+  struct Case {
+    const char* what;
+    std::string bank;
+    std::array<std::string, 4> lines;
+    std::string right = "a";
+  };
+  const std::string words = "one two three four five six seven eight nine ten eleven twelve";  // 62
+  const Case cases[] = {
+      {"a plain text's \\n", "One\\nTwo {=a ~b}\n", {"One", "Two", "", ""}},
+      {"a plain text over lines of the bank", "One\ntwo {=a ~b}\n", {"One two", "", "", ""}},
+      {"HTML paragraphs, one wrapped", "[html]<p>" + words + "</p><p>Pick one.</p>{=a ~b}\n",
+       {"one two three four five six seven eight nine ten eleven", "twelve", "Pick one.", ""}},
+      {"HTML in the answers, entities decoded", "[html]Q {=<p>caf&eacute;</p> ~b}\n", {"Q", "", "", ""}, "caf\x82"},
+      {"Markdown list items", "[markdown]Pick:\n- *red*\n- `green`\n{=a ~b}\n", {"Pick:", "- red", "- green", ""}},
+      {"a gap in an HTML sentence", "[html]<p>Read.</p>The {=cat ~dog} sat.\n", {"Read.", "The _____ sat.", "", ""},
+       "cat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quizmake::SourceResult result = quizmake::importQuestionBank(c.bank, "b");
+    ASSERT_TRUE(result.quiz) << result.refusals[0];
+    ASSERT_EQ(result.quiz->multipleChoice.size(), 1u);
+    EXPECT_EQ(result.quiz->multipleChoice[0].questionLines, c.lines);
+    EXPECT_EQ(result.quiz->multipleChoice[0].rightAnswer, c.right);
+  }
+}
+
 struct Refusal {
   const char* what;
   std::string bank;
