@@ -277,6 +277,13 @@ TEST_F(QuizmakeImport, AMixedBankNeedsAnOutputName) {
               "take apart: give an OUTPUT name, such as mixed.toml for mixed.multiple-choice.toml, "
               "mixed.typed-answer.toml\n");
   }
+  // Nor can a device.
+  QuizmakeRun device = runQuizmake({"import", "mixed.gift", "/dev/null"}, dir.dir());
+  EXPECT_EQ(device.exitCode, 1);
+  EXPECT_EQ(device.err,
+            "quizmake: mixed.gift: holds questions of 2 kinds, one source a kind, which /dev/null, not a regular "
+            "file, cannot take apart: give an OUTPUT name, such as mixed.toml for mixed.multiple-choice.toml, "
+            "mixed.typed-answer.toml\n");
   // A bank of one kind still goes to standard output whole.
   writeText(dir.path("one.gift"), "Q {=a ~b}\n\nR {=c ~d}\n");
   QuizmakeRun one = runQuizmake({"import", "one.gift"}, dir.dir());

@@ -229,6 +229,9 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
     return text;
   };
   bool toStandardOutput = output.empty() || isStandardStream(output);
+  // A device or a FIFO takes one stream, as standard output does: no names to make of it.
+  struct stat st {};
+  bool oneStream = toStandardOutput || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
   if (result.quizzes.size() == 1) {
     writeSource(sourceOf(result.quizzes[0]), bank, output);
     if (!toStandardOutput) std::cout << output << ": " << questionCount(result.quizzes[0]) << "\n";
@@ -237,15 +240,15 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   // A source is of one kind, so each kind has its own, named after OUTPUT.
   std::vector<std::string> names;
   for (const QuizSource& quiz : result.quizzes) names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
-  if (toStandardOutput) {
+  if (oneStream) {
     // The names an OUTPUT after the bank would give.
     std::string base = isStandardStream(bank) ? "bank" : bank.substr(bank.rfind('/') + 1);
     if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
     std::string list;
     for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
-    throw QuizmakeError(name + ": holds questions of " + std::to_string(names.size()) +
-                        " kinds, one source a kind, which standard output cannot take apart: give an OUTPUT "
-                        "name, such as " + base + ".toml for " + list);
+    throw QuizmakeError(name + ": holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
+                        "which " + (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
+                        " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
   }
   for (const std::string& n : names)
     if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n + ": would overwrite the file it is made from");
