@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "e2e/clean_exit.h"
 #include "e2e/pty_player.h"
@@ -54,6 +55,7 @@ class ImportE2E : public ::testing::Test {
   // introduction window when the quiz has one.
   void startPlay(const std::string& quizName, const std::string& caption, int count,
                  const std::string& intro = "") {
+    asked_.clear();
     PlayerOptions o;
     o.args = {quizName};
     ASSERT_TRUE(player.start(o)) << player.error();
@@ -69,7 +71,8 @@ class ImportE2E : public ::testing::Test {
     }
   }
 
-  // Question k of the play, once its heading and its first line (one of `expected`) are
+  // Question k of the play, once its heading and its first line (one of `expected`, and
+  // not one asked before: the heading may be drawn before the new question's lines) are
   // both on the screen.
   template <class Value>
   std::string waitForQuestion(int k, int total, const std::map<std::string, Value>& expected) {
@@ -78,10 +81,12 @@ class ImportE2E : public ::testing::Test {
     bool shown = player.waitUntil(
         [&] {
           line = trimRight(player.textAt(5, 10, 60));
-          return player.textAt(3, 10, static_cast<int>(heading.size())) == heading && expected.count(line);
+          return player.textAt(3, 10, static_cast<int>(heading.size())) == heading && expected.count(line) &&
+                 !asked_.count(line);
         },
         kWait);
     EXPECT_TRUE(shown) << "no question " << k << " of " << total << " as written in the bank";
+    if (shown) asked_.insert(line);
     return shown ? line : std::string();
   }
 
@@ -128,7 +133,9 @@ class ImportE2E : public ::testing::Test {
       std::string line = waitForQuestion(k, total, questions);
       ASSERT_FALSE(line.empty());
       const Choice& q = questions.at(line);
-      if (!q.secondLine.empty()) EXPECT_EQ(trimRight(player.textAt(6, 10, 60)), q.secondLine);
+      if (!q.secondLine.empty())
+        EXPECT_TRUE(player.waitUntil([&] { return trimRight(player.textAt(6, 10, 60)) == q.secondLine; }, kWait))
+            << "not on the second line: " << q.secondLine;
       int row = offeredRow(q.right, q.offered);
       ASSERT_GT(row, 0);
       for (int i = 12; i < row; ++i) player.send(keys::Down);
@@ -230,6 +237,7 @@ class ImportE2E : public ::testing::Test {
   }
 
   PtyPlayer player;
+  std::set<std::string> asked_;  // the first lines of the questions of this play so far
 };
 
 TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFeedback) {

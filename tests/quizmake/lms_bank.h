@@ -32,7 +32,7 @@ This part is about the planets.
 
 ::Pi::What is pi to two places?{#3.14:0.005}
 
-::Wall::In which year did the Berlin Wall fall?{#1989#It fell on 9 November.}
+::Wall::[html]<p>In which year did the Berlin Wall fall?</p>{#1989#<p>It fell on 9&nbsp;November.</p>}
 
 ::Earth::[html]The Earth goes round the Sun.{T#Look again.#Yes&\#44; once a year.}
 

@@ -320,7 +320,7 @@ class GiftReader {
       return leftOutAnswers(line, "an essay question ({ } with no answers): the player cannot ask it",
                             "an essay question ({ } with no answers)",
                             "the player asks only questions whose answers it can judge");
-    if (inside[0] == '#') return numerical(b, findUnescaped(s, "#", from, end) + 1, end, q);
+    if (inside[0] == '#') return numerical(b, findUnescaped(s, "#", from, end) + 1, end, q, format);
 
     // True or false: {T}, {TRUE}, {F}, {FALSE}.
     size_t hash = findUnescaped(s, "#", from, end);
@@ -431,7 +431,7 @@ class GiftReader {
 
   // {#4}, {#=4 =%50%5}, {#4:0.5}, {#3..5}: one exact number or several are typed answers;
   // a range or a tolerance the player cannot judge.
-  bool numerical(const Block& b, size_t from, size_t end, ImportedQuestion& q) {
+  bool numerical(const Block& b, size_t from, size_t end, ImportedQuestion& q, TextFormat format) {
     const std::string& s = b.text;
     size_t i = from;
     while (i < end && isSpace(s[i])) ++i;
@@ -473,7 +473,7 @@ class GiftReader {
       // The number as written, without its tolerance of none.
       if (colon != std::string::npos) a.end = s.find(':', a.from);
     }
-    return shortAnswers(b, list, q, TextFormat::Plain, false);
+    return shortAnswers(b, list, q, format, false);
   }
 
   bool matchingAnswers(const Block& b, const std::vector<Answer>& list, ImportedQuestion& q, TextFormat format) {
