@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "quizfiles/counted_string.h"
+#include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
 namespace qp {
@@ -12,11 +13,6 @@ namespace qp {
 int32_t ReviewScan::reviewRecord(int k) const {
   if (k < 1 || k > count()) return 0;
   return reviewRecords[static_cast<size_t>(k - 1)];
-}
-
-bool anyInformation(const std::array<std::string, 7>& infoLines) {
-  return std::any_of(infoLines.begin(), infoLines.end(),
-                     [](const std::string& line) { return !isBlank(line); });
 }
 
 QuestionRecordFile::QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name)
@@ -68,9 +64,10 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
 
 bool QuestionRecordFile::listedForReview(const uint8_t* record) const {
   const QuestionRecordLayout& l = layout_;
-  if (isBlankSlot(record + l.reviewCaption, l.captionCapacity)) return false;
-  return std::any_of(l.infoLines.begin(), l.infoLines.end(),
-                     [&](int offset) { return !isBlankSlot(record + offset, l.infoCapacity); });
+  // Read where the texts are stored: the scan passes over every record of the file.
+  std::array<std::string_view, 7> infoLines;
+  for (size_t i = 0; i < infoLines.size(); ++i) infoLines[i] = slotView(record + l.infoLines[i], l.infoCapacity);
+  return qp::listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
 }
 
 ReviewScan QuestionRecordFile::scanReview() {

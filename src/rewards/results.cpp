@@ -8,18 +8,6 @@
 
 namespace qp {
 
-ResultAction classifyResultLine(const std::string& line) {
-  if (line.empty() || line[0] != '#') return {ResultAction::Kind::Message, line};
-  std::string argument = line.size() > 2 ? line.substr(2) : std::string();
-  char kind = line.size() > 1 ? line[1] : '\0';
-  switch (kind) {
-    case 'P': case 'p': return {ResultAction::Kind::Tune, argument};
-    case 'V': case 'v': return {ResultAction::Kind::Voice, argument};
-    case 'U': case 'u': return {ResultAction::Kind::Program, argument};
-    default: return {ResultAction::Kind::Nothing, argument};
-  }
-}
-
 void showResults(const QuizHeader& header, int right, int asked) {
   int band = scoreBand(scorePercent(right, asked));
   const std::string& line = header.resultLines[static_cast<size_t>(band - 1)];

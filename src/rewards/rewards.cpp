@@ -6,7 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
-#include "quizfiles/reward_files.h"
+#include "quizfiles/quiz_rules.h"
 #include "rewards/tune_player.h"
 #include "rewards/voice_player.h"
 #include "ui/console_helpers.h"

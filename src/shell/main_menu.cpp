@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "play/drivers.h"
 #include "play/play_setup.h"
+#include "quizfiles/quiz_kinds.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
 #include "ui/list_browser.h"
@@ -19,17 +20,8 @@ namespace qp {
 
 namespace {
 
-struct QuizKind {
-  const char* mask;
-  const char* extension;
-  void (*driver)(const std::string&);
-};
-
-const QuizKind kKinds[3] = {
-    {"*.qiz", ".qiz", runMatchingQuiz},
-    {"*.tst", ".tst", runTypedAnswerTest},
-    {"*.mlt", ".mlt", runMultipleChoiceQuiz},
-};
+// The kinds of the menu's items 1 to 3.
+constexpr QuizKind kMenuKinds[3] = {QuizKind::Matching, QuizKind::TypedAnswer, QuizKind::MultipleChoice};
 
 }  // namespace
 
@@ -110,10 +102,10 @@ void runMainMenu() {
     flushKeyboard();
     popUpMenu(menu, item);
     if (item == 4) return;
-    const QuizKind& kind = kKinds[item - 1];
-    std::string name = chooseQuizFile(kind.mask, kind.extension);
+    const QuizKind kind = kMenuKinds[item - 1];
+    std::string name = chooseQuizFile(quizSearchMask(kind), quizMenuExtension(kind));
     flushKeyboard();
-    if (!name.empty()) kind.driver(name);
+    if (!name.empty()) runQuizDriver(kind, name);
     shadeScreen();
   }
 }

@@ -1,7 +1,10 @@
 #include "shell/startup.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "play/drivers.h"
+#include "quizfiles/quiz_kinds.h"
 #include "shell/main_menu.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
@@ -81,20 +84,15 @@ void dispatchArgument(const std::string& argument) {
     console::clear();
     return;
   }
-  // The "." and the extension are taken from the file-name part: a directory part
-  // such as "./" or "../quizzes/" is common on Linux.
-  size_t slash = argument.rfind('/');
-  std::string fileName = slash == std::string::npos ? argument : argument.substr(slash + 1);
-  size_t dot = fileName.find('.');
-  if (dot == std::string::npos) {
+  // The kind is read as the player always has, from the name's first "."; a folder's
+  // "." ("./", "../quizzes/") does not count.
+  const std::optional<std::string> extension = quizExtensionOf(argument);
+  if (!extension) {
     endWithMessage(kNoExtensionMessage);
   } else if (!fileExists(argument)) {
     endWithMessage(kNotFoundMessage);
-  } else {
-    std::string ext = upperCase(fileName.substr(dot + 1, 3));
-    if (ext == "QIZ") runMatchingQuiz(argument);
-    else if (ext == "TST") runTypedAnswerTest(argument);
-    else if (ext == "MLT") runMultipleChoiceQuiz(argument);
+  } else if (std::optional<QuizKind> kind = quizKindOfExtension(*extension)) {
+    runQuizDriver(*kind, argument);
   }
   setTextColours(7, 0);
   console::clear();
