@@ -14,7 +14,7 @@ void showResults(const QuizHeader& header, int right, int asked) {
   ResultAction action = classifyResultLine(line);
   switch (action.kind) {
     case ResultAction::Kind::Message:
-      writeAt(4, 19, 1, 3, centreText(line, 73, ' '));
+      writeAt(4, 19, colours::kResultMessage, centreText(line, 73, ' '));
       break;
     case ResultAction::Kind::Voice: playVoiceReward(action.argument); break;
     case ResultAction::Kind::Tune: playTuneReward(action.argument); break;

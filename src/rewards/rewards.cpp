@@ -26,14 +26,14 @@ std::vector<uint8_t> readRewardFile(const std::string& name, size_t maxBytes) {
 }
 
 void showVoiceCaution() {
-  openWindow(10, 7, 70, 18, 15, 4, 2);
-  writeAt(35, 8, 14, 4, "CAUTION!!!");
-  writeAt(14, 10, 14, 4, "The VOICE routines in this program do not function");
-  writeAt(14, 11, 14, 4, "correctly in WINDOWS Enhanced Mode.");
-  writeAt(14, 13, 14, 4, "To use the Voice features, please exit from WINDOWS");
-  writeAt(14, 14, 14, 4, "and run the program in DOS.  Or you may reload ");
-  writeAt(14, 15, 14, 4, "WINDOWS in Standard Mode using the command WIN /S");
-  writeAt(14, 17, 14, 4, "            Press any key to continue.");
+  openWindow(10, 7, 70, 18, colours::kNoticeWindow, 2);
+  writeAt(35, 8, colours::kWarningText, "CAUTION!!!");
+  writeAt(14, 10, colours::kWarningText, "The VOICE routines in this program do not function");
+  writeAt(14, 11, colours::kWarningText, "correctly in WINDOWS Enhanced Mode.");
+  writeAt(14, 13, colours::kWarningText, "To use the Voice features, please exit from WINDOWS");
+  writeAt(14, 14, colours::kWarningText, "and run the program in DOS.  Or you may reload ");
+  writeAt(14, 15, colours::kWarningText, "WINDOWS in Standard Mode using the command WIN /S");
+  writeAt(14, 17, colours::kWarningText, "            Press any key to continue.");
   timedWait(30000);
   closeWindow();
 }

@@ -53,7 +53,7 @@ namespace {
 
 void shadeScreen() {
   console::setAttr(static_cast<uint8_t>((console::attr() & 0x8F) | 0x10));  // blue background
-  fillArea(1, 1, 80, 25, 1, 0, 178);
+  fillArea(1, 1, 80, 25, colours::kShade, 178);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ std::string chooseQuizFile(const std::string& mask, const std::string& extension
   const std::vector<FoundQuizFile> found = findQuizFiles(mask);
   if (found.empty()) {
     // Also when only directories or hidden files matched: nothing can be picked.
-    showMessage(30, 5, 14, 4, 2, " No Files were found.");
+    showMessage(30, 5, colours::kWarningText, 2, " No Files were found.");
     return {};
   }
   ListTable list;

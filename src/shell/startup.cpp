@@ -80,7 +80,7 @@ void dispatchArgument(const std::string& argument) {
   hideCursor();
   if (argument.empty()) {
     runMainMenu();
-    setTextColours(7, 0);
+    setTextColours(colours::kPlainScreen);
     console::clear();
     return;
   }
@@ -94,7 +94,7 @@ void dispatchArgument(const std::string& argument) {
   } else if (std::optional<QuizKind> kind = quizKindOfExtension(*extension)) {
     runQuizDriver(*kind, argument);
   }
-  setTextColours(7, 0);
+  setTextColours(colours::kPlainScreen);
   console::clear();
 }
 
