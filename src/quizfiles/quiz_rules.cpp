@@ -17,9 +17,12 @@ ResultAction classifyResultLine(const std::string& line) {
   std::string argument = line.size() > 2 ? line.substr(2) : std::string();
   char kind = line.size() > 1 ? line[1] : '\0';
   switch (kind) {
-    case 'P': case 'p': return {ResultAction::Kind::Tune, argument};
-    case 'V': case 'v': return {ResultAction::Kind::Voice, argument};
-    case 'U': case 'u': return {ResultAction::Kind::Program, argument};
+    case 'P':
+    case 'p': return {ResultAction::Kind::Tune, argument};
+    case 'V':
+    case 'v': return {ResultAction::Kind::Voice, argument};
+    case 'U':
+    case 'u': return {ResultAction::Kind::Program, argument};
     default: return {ResultAction::Kind::Nothing, argument};
   }
 }

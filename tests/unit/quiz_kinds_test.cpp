@@ -28,7 +28,7 @@ TEST(QuizKinds, TheKindComesFromTheFirstDotOfTheName) {
       {"a.tst.qiz", "tst", K::TypedAnswer},
       {"quiz.", "", std::nullopt},
       {"QUIZ", std::nullopt, std::nullopt},
-      {"./quiz.qiz", "qiz", K::Matching},            // a folder's "." does not count
+      {"./quiz.qiz", "qiz", K::Matching},  // a folder's "." does not count
       {"../v1.2/quiz.mlt", "mlt", K::MultipleChoice},
       {"v1.2/QUIZ", std::nullopt, std::nullopt},
       {"quiz.q\xC9z", "q\xC9z", std::nullopt},  // only a to z are made capitals
