@@ -1,7 +1,6 @@
 #include "rewards/program_runner.h"
 
 #include "platform/machine.h"
-#include "rewards/rewards.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"

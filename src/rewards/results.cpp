@@ -23,18 +23,4 @@ void showResults(const QuizHeader& header, int right, int asked) {
   }
 }
 
-std::string programRewardCommand(const std::string& argument) {
-  size_t comma = argument.find(',');
-  if (comma == std::string::npos) return argument + " ";
-  return argument.substr(0, comma) + " " + argument.substr(comma + 1);
-}
-
-void playTuneReward(const std::string& argument) {
-  std::string name = tuneFileName(argument);
-  if (!fileExists(name)) return;
-  playTuneFile(name);
-}
-
-void runProgramReward(const std::string& argument) { runCommand(programRewardCommand(argument)); }
-
 }  // namespace qp

@@ -10,10 +10,4 @@ namespace qp {
 
 void showResults(const QuizHeader& header, int right, int asked);
 
-// The program reward's command: the program, one blank, the parameters.
-std::string programRewardCommand(const std::string& argument);
-
-void playTuneReward(const std::string& argument);
-void runProgramReward(const std::string& argument);
-
 }  // namespace qp

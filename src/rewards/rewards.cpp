@@ -7,6 +7,7 @@
 #include "platform/io_error.h"
 #include "platform/machine.h"
 #include "quizfiles/quiz_rules.h"
+#include "rewards/program_runner.h"
 #include "rewards/tune_player.h"
 #include "rewards/voice_player.h"
 #include "ui/console_helpers.h"
@@ -40,6 +41,12 @@ void showVoiceCaution() {
 
 }  // namespace
 
+void playTuneReward(const std::string& argument) {
+  std::string name = tuneFileName(argument);
+  if (!fileExists(name)) return;
+  playTuneFile(name);
+}
+
 void playTuneFile(const std::string& fileName) {
   // A text file's first line: up to its line end, at most 255 characters.
   std::vector<uint8_t> bytes = readRewardFile(fileName, kTuneLineMax);
@@ -50,6 +57,14 @@ void playTuneFile(const std::string& fileName) {
   }
   playTune(line);
 }
+
+std::string programRewardCommand(const std::string& argument) {
+  size_t comma = argument.find(',');
+  if (comma == std::string::npos) return argument + " ";
+  return argument.substr(0, comma) + " " + argument.substr(comma + 1);
+}
+
+void runProgramReward(const std::string& argument) { runCommand(programRewardCommand(argument)); }
 
 void playVoiceReward(const std::string& argument) {
   std::string name = voiceFileName(argument);
