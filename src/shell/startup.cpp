@@ -26,11 +26,11 @@ CommandLine readCommandLine(int argc, char** argv) {
   if (first.empty() || first[0] != '-') {
     line.argument = takeArgument(argc, argv);
   } else if (first == "-h" || first == "--help") {
-    line.action = CommandLineAction::help;
+    line.action = CommandLineAction::Help;
   } else if (first == "-V" || first == "--version") {
-    line.action = CommandLineAction::version;
+    line.action = CommandLineAction::Version;
   } else {
-    line.action = CommandLineAction::usageError;
+    line.action = CommandLineAction::UsageError;
     line.argument = first;
   }
   return line;
