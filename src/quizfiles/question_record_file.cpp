@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 
 #include "platform/cp437.h"
 #include "quizfiles/counted_string.h"
@@ -62,12 +63,12 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
   return record[static_cast<size_t>(l.reviewAllowed)];
 }
 
-bool QuestionRecordFile::listedForReview(const uint8_t* record) const {
+bool QuestionRecordFile::recordListed(const uint8_t* record) const {
   const QuestionRecordLayout& l = layout_;
-  // Read where the texts are stored: the scan passes over every record of the file.
-  std::array<std::string_view, 7> infoLines;
-  for (size_t i = 0; i < infoLines.size(); ++i) infoLines[i] = slotView(record + l.infoLines[i], l.infoCapacity);
-  return qp::listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
+  // Read where the texts are stored, and only as far as the rule asks: the scan passes
+  // over every record of the file, and most records of a large one have no caption.
+  auto infoLines = l.infoLines | std::views::transform([&](int offset) { return slotView(record + offset, l.infoCapacity); });
+  return listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
 }
 
 ReviewScan QuestionRecordFile::scanReview() {
@@ -91,7 +92,7 @@ ReviewScan QuestionRecordFile::scanReview() {
     readQuizRecords(*file_, records.data(), n);
     for (int64_t i = 0; i < n && scan.count() < kReviewListSize; ++i) {
       const uint8_t* record = records.data() + i * size;
-      if (!listedForReview(record)) continue;
+      if (!recordListed(record)) continue;
       scan.entries.push_back(
           slotText(record, layout_.reviewCaption, layout_.captionCapacity, layout_.captionCapacity));
       scan.reviewRecords.push_back(static_cast<int32_t>(next + i));

@@ -48,8 +48,8 @@ class QuestionRecordFile {
   // Opens the file; a failure is the I/O error stop.
   QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name);
   std::vector<uint8_t> readRecordBytes(int64_t recordNumber);
-  // Whether the question record is listed for Review (quiz_rules.h).
-  bool listedForReview(const uint8_t* record) const;
+  // Whether the question record is listed for Review (listedForReview of quiz_rules.h).
+  bool recordListed(const uint8_t* record) const;
   // The question lines, caption and information lines of a question record.
   void decodeSharedFields(const uint8_t* record, std::array<std::string, 4>& questionLines,
                           std::string& reviewCaption, std::array<std::string, 7>& infoLines) const;

@@ -31,8 +31,7 @@ std::string voiceFileName(const std::string& argument);
 // question, and Review may list it.
 template <typename Lines>
 bool anyInformation(const Lines& infoLines) {
-  return std::any_of(std::begin(infoLines), std::end(infoLines),
-                     [](std::string_view line) { return !isBlank(line); });
+  return std::ranges::any_of(infoLines, [](std::string_view line) { return !isBlank(line); });
 }
 
 // A multiple-choice or typed-answer question is listed for Review by its caption, and

@@ -9,7 +9,6 @@
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
-#include "ui/text.h"
 #include "version.h"
 
 namespace qp {
