@@ -192,6 +192,10 @@ bool TtyTerminal::start(std::string& whyNot) {
   // screen when it switches back.
   appendCap(leave, "clear");
   appendCap(leave, "rmcup");
+  // Shown again after leaving: switching back to the main screen restores the cursor
+  // state saved on the way in, and a terminal that keeps visibility with the saved
+  // cursor (ESC 7, which curses sends around a scroll) would bring back a hidden one.
+  appendCap(leave, "cnorm");
   std::string enter;
   appendCap(enter, "smcup");
   if (mouse_) enter += kMouseReportingOn;
@@ -230,6 +234,11 @@ void TtyTerminal::stop() {
   tty::writeAll(STDOUT_FILENO, tail.data(), tail.size());
   curs_set(1);
   endwin();
+  fflush(stdout);
+  // After the main screen is back, for the reason given with the leave sequence.
+  std::string shown;
+  appendCap(shown, "cnorm");
+  tty::writeAll(STDOUT_FILENO, shown.data(), shown.size());
   if (screen_) {
     delscreen(screen_);
     screen_ = nullptr;
