@@ -36,7 +36,7 @@ class TerminalE2E : public ::testing::Test {
     player.resize(25, 80);
     ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kStepTimeout)) << player.dump();
     player.send("x");
-    ASSERT_NO_FATAL_FAILURE(expectExit(player, 0));
+    ASSERT_NO_FATAL_FAILURE(expectExit(player, 1));  // after the message, a failure
     EXPECT_EQ(player.restoreFaults(), Faults{});
   }
   PtyPlayer player;
