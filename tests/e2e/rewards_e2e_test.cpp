@@ -98,6 +98,10 @@ class RewardsE2E : public ::testing::Test {
     EXPECT_EQ(player.stderrText(), "");
   }
 
+  // The question window drops what comes in its first half second, whatever it is, so
+  // no input can end that guard: it is sat out once the window is on the screen.
+  void waitOutTheAnswerGuard() { player.pump(Ms(650)); }
+
   // The script the program reward names: it reports its terminal and its parameters
   // into the working folder, then waits for a line typed at it.
   void writeCheckScript() {
@@ -184,6 +188,7 @@ TEST_F(RewardsE2E, ProgramGetsACookedTerminalAndItsParametersAndCtrlC) {
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#UCHECK,one two"));
   ASSERT_TRUE(player.waitForText("Run it?  Y = yes, any other key = no", kWait));
   EXPECT_TRUE(player.screenContains("./check one two"));
+  waitOutTheAnswerGuard();
   player.send("y");
   ASSERT_TRUE(player.waitForText("child asks:", kWait));
   // Meanwhile the terminal is the child's, as a shell would leave it, over the screen
@@ -217,6 +222,7 @@ TEST_F(RewardsE2E, ProgramDeclinedDoesNotRun) {
   ASSERT_NO_FATAL_FAILURE(writeCheckScript());
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Ucheck,one two"));
   ASSERT_TRUE(player.waitForText("Run it?  Y = yes, any other key = no", kWait));
+  waitOutTheAnswerGuard();
   player.send("n");
   ASSERT_TRUE(player.waitForText(kContinueLine, kWait));
   ASSERT_TRUE(player.waitForTextGone("Run it?", kWait));
