@@ -47,8 +47,20 @@ attr_t cursesAttr(const CellLook& look) {
 
 }  // namespace
 
+void TtyTerminal::forgetShownScreen() {
+  dirty_ = true;
+  fullAfterNext_ = false;
+  shownShape_ = -1;
+}
+
+void TtyTerminal::repaintInFullAfterNextFrame() {
+  fullAfterNext_ = true;
+  shownShape_ = -1;
+}
+
 void TtyTerminal::fullRepaint() {
   dirty_ = false;
+  fullAfterNext_ = false;
   clearok(curscr, TRUE);
   werase(stdscr);
   if (small_) {
@@ -129,6 +141,7 @@ void TtyTerminal::setCursor(const VideoMemory& s) {
 }
 
 void TtyTerminal::present(const VideoMemory& screen) {
+  takeBackIfContinued();
   last_ = screen;
   haveScreen_ = true;
   if (dirty_) {
@@ -154,6 +167,10 @@ void TtyTerminal::present(const VideoMemory& screen) {
     }
   }
   setCursor(screen);
+  if (fullAfterNext_) {
+    fullAfterNext_ = false;
+    dirty_ = true;
+  }
 }
 
 }  // namespace qp

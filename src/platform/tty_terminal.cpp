@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/curses_api.h"
+#include "platform/job_control.h"
 #include "platform/mouse_modes.h"
 #include "platform/terminal_restore.h"
 
@@ -113,6 +114,13 @@ bool TtyTerminal::start(std::string& whyNot) {
     whyNot = "standard input and output must be a terminal";
     return false;
   }
+  // Started in the background (quizplayer &): the terminal is the shell's until the
+  // user brings the player to the foreground.
+  if (!job::waitForForeground()) {
+    whyNot = "the terminal belongs to another job, and this one cannot wait for it";
+    return false;
+  }
+  tty::saveFileFlags();
   setlocale(LC_CTYPE, "");  // characters only: numbers keep their decimal point
   const char* cs = nl_langinfo(CODESET);
   utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -205,6 +213,19 @@ bool TtyTerminal::start(std::string& whyNot) {
   // ncurses believes it sent last.
   takeBack_ = enter;
   appendCap(takeBack_, "sgr0");
+  // What a child may leave set that would put the frames elsewhere than curses means
+  // them: origin mode (relative to a scroll region; the region itself is set from the
+  // size at the time), autowrap, insert mode, the character sets, application keys.
+  // None of them clears the screen.
+  if (capPresent("csr")) {
+    scrollRegion_ = tigetstr(const_cast<char*>("csr"));
+    takeBack_ += "\033[?6l";
+  }
+  appendCap(takeBack_, "smam");
+  appendCap(takeBack_, "rmir");
+  appendCap(takeBack_, "enacs");
+  appendCap(takeBack_, "rmacs");
+  appendCap(takeBack_, "rmkx");
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -212,6 +233,11 @@ bool TtyTerminal::start(std::string& whyNot) {
   if (mouse_) tty::writeAll(STDOUT_FILENO, kMouseReportingOn, sizeof kMouseReportingOn - 1);
   tty::setActive(true);
   started_ = true;
+  // A resume during a sleep of the clock (a tune) is answered at once, and a resize
+  // that came with it.
+  job::setContinueHook([] {
+    if (gTty) gTty->checkSignals();
+  });
   onResize();
   if (realRows_ < 25 || realCols_ < 80) {
     // Ask an xterm-like terminal to grow; if it does, the resize repaints.
@@ -227,6 +253,8 @@ void TtyTerminal::stop() {
   // A signal during the restore waits for its end: the handlers stay, now only to end
   // the player with the signal's status.
   tty::holdSignals();
+  job::setContinueHook(nullptr);
+  tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, kMouseReportingOff, sizeof kMouseReportingOff - 1);
   std::string tail;
   appendCap(tail, "Se");
@@ -263,11 +291,36 @@ void TtyTerminal::onResize() {
 
 void TtyTerminal::checkSignals() {
   if (tty::takeResized()) onResize();
-  if (tty::takeResumed()) {
-    shownShape_ = -1;
-    dirty_ = true;
-  }
+  takeBackIfContinued();
   if (dirty_ && haveScreen_) fullRepaint();
+}
+
+void TtyTerminal::takeBackIfContinued() {
+  if (!job::takeContinued() || !started_ || !tty::active()) return;
+  // Stopped by Ctrl-Z (the terminal given back) or from outside (left as it was, the
+  // shell's since): either way someone else has had the terminal.
+  job::waitForForeground();
+  job::takeContinued();  // the continues of that wait belong to this one
+  reenter();
+  forgetShownScreen();
+}
+
+void TtyTerminal::reenter() {
+  tty::restoreFileFlags();
+  tty::restoreProgramModes();
+  std::string sequence = takeBack_;
+  if (!scrollRegion_.empty()) {
+    const char* region = tiparm(scrollRegion_.c_str(), 0, std::max(realRows_, rows_) - 1);
+    if (region) sequence += region;
+  }
+  tty::writeAll(STDOUT_FILENO, sequence.data(), sequence.size());
+  // The cursor shows now (the leaving showed it; so may the child). curses is told, so
+  // that hiding it again where the screen hides it is not taken for nothing to do.
+  curs_set(1);
+  // Where the cursor stands nobody knows (setting the region moved it too): the next
+  // move curses makes is an absolute one.
+  mvcur(-1, -1, 0, 0);
+  shownShape_ = -1;
 }
 
 void TtyTerminal::handOver() {
@@ -284,17 +337,23 @@ void TtyTerminal::handOver() {
   vidattr(A_NORMAL);
   curs_set(1);
   fflush(stdout);
+  tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
   tty::restoreModes();
 }
 
 void TtyTerminal::takeBack() {
   if (!tty::active()) return;
-  tty::restoreProgramModes();
-  tty::writeAll(STDOUT_FILENO, takeBack_.data(), takeBack_.size());
-  // What the child wrote is not in video memory: the next frame is drawn in full.
-  shownShape_ = -1;
-  dirty_ = true;
+  // A child that made a process group of its own and gave it the terminal (a shell
+  // with job control) may have ended without giving it back.
+  job::reclaimForeground();
+  const bool stoppedMeanwhile = job::takeContinued();
+  reenter();
+  // What the child wrote is not in video memory. It stays on the screen under what
+  // comes next (the continue line); the frame after that is drawn in full. After a
+  // stop meanwhile the terminal has been the shell's too: everything is drawn again.
+  if (stoppedMeanwhile) forgetShownScreen();
+  else repaintInFullAfterNextFrame();
 }
 
 std::unique_ptr<Terminal> openTtyTerminal(std::string& whyNot) {
