@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <locale.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -208,24 +210,26 @@ bool TtyTerminal::start(std::string& whyNot) {
   appendCap(enter, "smcup");
   if (mouse_) enter += kMouseReportingOn;
   tty::setSequences(leave, enter);
-  // A full-screen child may have left for the main screen, and any child may have left
-  // colours set: back to the player's screen with plain attributes, which is what
+  // Any child may have left colours set, and modes that put what comes after
+  // elsewhere than curses means it: origin mode (relative to a scroll region; the region
+  // itself is set from the size at the time), autowrap, insert mode, the character
+  // sets, application keys. None of these clears the screen; plain attributes are what
   // ncurses believes it sent last.
-  takeBack_ = enter;
-  appendCap(takeBack_, "sgr0");
-  // What a child may leave set that would put the frames elsewhere than curses means
-  // them: origin mode (relative to a scroll region; the region itself is set from the
-  // size at the time), autowrap, insert mode, the character sets, application keys.
-  // None of them clears the screen.
-  if (capPresent("csr")) {
+  enter_ = enter;
+  appendCap(modeResets_, "sgr0");
+  const bool vtModes = capPresent("csr");
+  if (vtModes) {
     scrollRegion_ = tigetstr(const_cast<char*>("csr"));
-    takeBack_ += "\033[?6l";
+    modeResets_ += "\033[?6l";
   }
-  appendCap(takeBack_, "smam");
-  appendCap(takeBack_, "rmir");
-  appendCap(takeBack_, "enacs");
-  appendCap(takeBack_, "rmacs");
-  appendCap(takeBack_, "rmkx");
+  appendCap(modeResets_, "smam");
+  appendCap(modeResets_, "rmir");
+  appendCap(modeResets_, "enacs");
+  appendCap(modeResets_, "rmacs");
+  // G0 shifted in (SI), which rmacs leaves alone where it only sets G0 to ASCII.
+  if (vtModes) modeResets_ += "\017";
+  appendCap(modeResets_, "rmkx");
+  hasAlternateScreen_ = capPresent("smcup");
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -301,14 +305,15 @@ void TtyTerminal::takeBackIfContinued() {
   // shell's since): either way someone else has had the terminal.
   job::waitForForeground();
   job::takeContinued();  // the continues of that wait belong to this one
-  reenter();
+  reenter(true);
   forgetShownScreen();
 }
 
-void TtyTerminal::reenter() {
+void TtyTerminal::reenter(bool enterScreen) {
   tty::restoreFileFlags();
   tty::restoreProgramModes();
-  std::string sequence = takeBack_;
+  std::string sequence = enterScreen ? enter_ : std::string(mouse_ ? kMouseReportingOn : "");
+  sequence += modeResets_;
   if (!scrollRegion_.empty()) {
     const char* region = tiparm(scrollRegion_.c_str(), 0, std::max(realRows_, rows_) - 1);
     if (region) sequence += region;
@@ -321,6 +326,40 @@ void TtyTerminal::reenter() {
   // move curses makes is an absolute one.
   mvcur(-1, -1, 0, 0);
   shownShape_ = -1;
+}
+
+TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
+  // The terminal's report of the mode (DECRQM): ESC [ ? 1049 ; n $ y, n 1 or 3 set, 2 or
+  // 4 reset, 0 unknown. A terminal that does not answer leaves it unknown.
+  static const char query[] = "\033[?1049$p";
+  static const std::string reply = "\033[?1049;";
+  constexpr uint64_t kReplyWaitMs = 250;
+  tty::writeAll(STDOUT_FILENO, query, sizeof query - 1);
+  std::string got;
+  ScreenAsked answer = ScreenAsked::Unknown;
+  const uint64_t until = job::monotonicMs() + kReplyWaitMs;
+  for (;;) {
+    const size_t at = got.find(reply);
+    const size_t end = at == std::string::npos ? at : got.find("$y", at);
+    if (end != std::string::npos) {
+      const std::string value = got.substr(at + reply.size(), end - at - reply.size());
+      if (value == "1" || value == "3") answer = ScreenAsked::On;
+      else if (value == "2" || value == "4") answer = ScreenAsked::Off;
+      got.erase(at, end + 2 - at);
+      break;
+    }
+    const uint64_t now = job::monotonicMs();
+    if (now >= until) break;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(until - now)) <= 0) continue;
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+  }
+  // Whatever else came meanwhile (keys typed after the child) is the program's.
+  if (!got.empty()) decoder_.feed(got.data(), got.size());
+  return answer;
 }
 
 void TtyTerminal::handOver() {
@@ -348,12 +387,20 @@ void TtyTerminal::takeBack() {
   // with job control) may have ended without giving it back.
   job::reclaimForeground();
   const bool stoppedMeanwhile = job::takeContinued();
-  reenter();
+  tty::restoreFileFlags();
+  tty::restoreProgramModes();
   // What the child wrote is not in video memory. It stays on the screen under what
-  // comes next (the continue line); the frame after that is drawn in full. After a
-  // stop meanwhile the terminal has been the shell's too: everything is drawn again.
-  if (stoppedMeanwhile) forgetShownScreen();
-  else repaintInFullAfterNextFrame();
+  // comes next (the continue line), and the frame after that is drawn in full: the
+  // player's screen is not entered again, as that clears it in some terminals even
+  // when it is already on. Only a child that is known to have left it (a full-screen
+  // program switches to the alternate screen and back to the main one), or a stop
+  // meanwhile (the terminal has been the shell's too), has everything drawn again on
+  // the player's screen. A terminal that cannot say is taken to be on it, as a
+  // program that only writes leaves it.
+  const bool keep = !stoppedMeanwhile && (!hasAlternateScreen_ || askAlternateScreen() != ScreenAsked::Off);
+  reenter(!keep);
+  if (keep) repaintInFullAfterNextFrame();
+  else forgetShownScreen();
 }
 
 std::unique_ptr<Terminal> openTtyTerminal(std::string& whyNot) {

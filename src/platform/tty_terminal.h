@@ -57,8 +57,12 @@ class TtyTerminal final : public Terminal {
   void checkSignals();
   // The player's modes, screen and mouse again after someone else had the terminal,
   // with what that one may have left set (scroll region, origin mode, autowrap, insert
-  // mode, character sets, file flags) put right, without clearing the screen.
-  void reenter();
+  // mode, character sets, file flags) put right, without clearing the screen; the
+  // alternate screen entered again when enterScreen.
+  void reenter(bool enterScreen);
+  // Whether the terminal shows the alternate screen, as it reports it.
+  enum class ScreenAsked { On, Off, Unknown };
+  ScreenAsked askAlternateScreen();
   void fullRepaint();
   void drawNotice();
   void drawCell(int row, int col, const Cell& cell);
@@ -73,7 +77,9 @@ class TtyTerminal final : public Terminal {
   int rows_ = 25, cols_ = 80, realRows_ = 25, realCols_ = 80, offX_ = 0, offY_ = 0;
   bool small_ = false;
   bool dirty_ = true;  // everything must be drawn again
-  bool fullAfterNext_ = false;  // the frame after the next one is drawn in full
+  // After a child program: the next frame drawn as a difference, the one after in full.
+  enum class AfterChild { None, DifferenceNext, FullNext };
+  AfterChild afterChild_ = AfterChild::None;
   bool haveScreen_ = false;
   VideoMemory last_;   // what the program last showed, for repaints
   VideoMemory shown_;  // what is on the terminal
@@ -81,8 +87,10 @@ class TtyTerminal final : public Terminal {
   int shownCol_ = 0, shownRow_ = 0;
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
   std::string handOver_;     // leaves the terminal plain for a child program
-  std::string takeBack_;     // re-enters the player's screen after a child program
+  std::string enter_;        // enters the player's screen: alternate screen, mouse
+  std::string modeResets_;   // what a child may have left set, put back
   std::string scrollRegion_;  // csr capability, empty when the terminal has none
+  bool hasAlternateScreen_ = false;
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;
