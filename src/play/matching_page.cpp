@@ -5,9 +5,7 @@
 
 #include "play/play_setup.h"
 #include "play/score_bar.h"
-#include "play/wrong_answer_buzz.h"
-#include "ui/bar_menu.h"
-#include "ui/keys.h"
+#include "play/question_screen.h"
 #include "ui/kit.h"
 #include "ui/screen_furniture.h"
 
@@ -35,8 +33,10 @@ void drawAnswerLabels(const MatchingPage& p) {
   }
 }
 
-int wrapUp(int cursor, int n) { return cursor == 1 ? n : cursor - 1; }
-int wrapDown(int cursor, int n) { return cursor == n ? 1 : cursor + 1; }
+// The labels of one side with the cursor's label highlighted.
+void highlightOnly(std::array<LetterLabel, kMaxPageQuestions + 1>& labels, int cursor) {
+  for (size_t i = 1; i < labels.size(); ++i) labels[i].highlighted = static_cast<int>(i) == cursor;
+}
 
 }  // namespace
 
@@ -56,61 +56,38 @@ AnswerOrder shuffleAnswers(int n) {
   return order;
 }
 
-void pickPair(MatchingPage& p, int& rightCount) {
+bool pickPair(MatchingPage& p) {
   const int n = p.count;
-  int& q = p.questionCursor;
-  for (;;) {
-    p.questionLabels[static_cast<size_t>(q)].highlighted = true;
+  RowChooser questions;
+  questions.count = n;
+  questions.draw = [&p](int cursor) {
+    highlightOnly(p.questionLabels, cursor);
     drawQuestionLabels(p);
-    KeyCode k = getKey();
-    if (k == key::Up || k == key::MouseUp) {
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapUp(q, n);
-    } else if (k == key::Down || k == key::MouseDown) {
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapDown(q, n);
-    } else if (k == key::Enter || k == key::LeftButton) {
-      if (!p.entries[static_cast<size_t>(q)].answered) break;
-      // An answered question cannot be chosen again: the cursor moves on instead.
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapDown(q, n);
-    }
-  }
+  };
+  // An answered question cannot be chosen again: the cursor moves on instead.
+  questions.choosable = [&p](int q) { return !p.entries[static_cast<size_t>(q)].answered; };
+  const int q = p.questionCursor = chooseRow(questions, p.questionCursor);
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
   writeAt(kQuestionText, chosen.row, 128 + 1, 7, chosen.record.question);
   p.questionLabels[static_cast<size_t>(q)].highlighted = false;
   drawLabel(p.questionLabels[static_cast<size_t>(q)], 7, 0);
 
-  int a = 1;
-  for (;;) {
-    p.answerLabels[static_cast<size_t>(a)].highlighted = true;
+  RowChooser answers;
+  answers.count = n;
+  answers.draw = [&p](int cursor) {
+    highlightOnly(p.answerLabels, cursor);
     drawAnswerLabels(p);
-    KeyCode k = getKey();
-    if (k == key::Up || k == key::MouseUp) {
-      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-      a = wrapUp(a, n);
-    } else if (k == key::Down || k == key::MouseDown) {
-      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-      a = wrapDown(a, n);
-    } else if (k == key::Enter || k == key::LeftButton) {
-      break;
-    }
-  }
+  };
+  const int a = chooseRow(answers, 1);
   writeAt(kQuestionText, chosen.row, 1, 7, chosen.record.question);
   chosen.answered = true;
   p.answerLabels[static_cast<size_t>(a)].highlighted = false;
   drawLabel(p.answerLabels[static_cast<size_t>(a)], 0, 7);
 
-  if (p.answerOrder[static_cast<size_t>(a)] == q) {
-    beep();
-    ++rightCount;
-  } else {
-    wrongAnswerBuzz();
-  }
+  return p.answerOrder[static_cast<size_t>(a)] == q;
 }
 
-void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightCount,
-                      bool& continuePlay, int asked) {
+PlayTally playMatchingPage(MatchingPage& p, const std::string& titleLine, PlayTally tally) {
   const int n = p.count;
   drawMatchingScreen(titleLine);
   for (int i = 1; i <= kMaxPageQuestions; ++i) {
@@ -122,7 +99,7 @@ void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightC
     p.entries[static_cast<size_t>(i)].row = i + 2;
     p.entries[static_cast<size_t>(i)].answered = false;
   }
-  updateScoreBar(rightCount, asked);
+  updateScoreBar(tally.right, tally.asked);
   p.answerOrder = shuffleAnswers(n);
   for (int i = 1; i <= n; ++i) {
     const PageEntry& e = p.entries[static_cast<size_t>(i)];
@@ -133,12 +110,11 @@ void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightC
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {
-    pickPair(p, rightCount);
-    updateScoreBar(rightCount, asked);
+    tally = judgeAnswer(tally, pickPair(p));
+    updateScoreBar(tally.right, tally.asked);
   }
-  int item = 1;
-  runBarMenu(pageEndMenu, item);
-  if (item == 2) continuePlay = false;
+  if (!runQuestionEndMenu(false)) tally.goOn = false;
+  return tally;
 }
 
 }  // namespace qp
