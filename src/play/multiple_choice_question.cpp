@@ -1,5 +1,7 @@
 #include "play/multiple_choice_question.h"
 
+#include <algorithm>
+
 #include "play/play_setup.h"  // drawWithoutRepeats
 #include "play/question_screen.h"
 #include "play/score_bar.h"
@@ -13,6 +15,11 @@ namespace {
 constexpr int kLabelColumn = 6, kAnswerColumn = 10, kFirstRow = 12;
 
 std::string labelText(int p) { return std::string(" ") + static_cast<char>('A' + p - 1) + "."; }
+
+// The answer shown at position p (1..count).
+const std::string& shownAnswer(const AnswerChoice& choice, int p) {
+  return choice.offered[static_cast<size_t>(choice.order[static_cast<size_t>(p)] - 1)];
+}
 
 void drawLabels(int count, int cursor) {
   for (int p = 1; p <= count; ++p) {
@@ -47,12 +54,20 @@ int chooseAnswer(const AnswerChoice& choice) {
   const int c = choice.count();
   for (int p = 1; p <= c; ++p) {
     writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
-    const std::string& text = choice.offered[static_cast<size_t>(choice.order[static_cast<size_t>(p)] - 1)];
+    const std::string& text = shownAnswer(choice, p);
     writeAt(kAnswerColumn, kFirstRow + p - 1, 14, 1, text);
   }
   RowChooser rows;
   rows.count = c;
   rows.draw = [c](int cursor) { drawLabels(c, cursor); };
+  // A row is its label and its text, and the blank between them.
+  rows.rowAt = [&choice](ScreenCell cell) {
+    const int p = cell.row - kFirstRow + 1;
+    if (p < 1 || p > choice.count()) return 0;
+    const std::string& text = shownAnswer(choice, p);
+    const int end = std::max(kAnswerColumn - 1, kAnswerColumn + static_cast<int>(text.size()) - 1);
+    return cell.column >= kLabelColumn && cell.column <= end ? p : 0;
+  };
   return chooseRow(rows, 1);
 }
 

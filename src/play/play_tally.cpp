@@ -29,6 +29,12 @@ int chooseRow(const RowChooser& rows, int cursor) {
       cursor = cursor == 1 ? n : cursor - 1;
     } else if (k == key::Down || k == key::MouseDown) {
       cursor = cursor == n ? 1 : cursor + 1;
+    } else if (const std::optional<ScreenCell> cell = k == key::LeftButton ? pointedCell() : std::nullopt) {
+      const int row = rows.rowAt ? rows.rowAt(*cell) : 0;
+      if (row >= 1 && row <= n && (!rows.choosable || rows.choosable(row))) {
+        rows.draw(row);
+        return row;
+      }
     } else if (k == key::Enter || k == key::LeftButton) {
       if (!rows.choosable || rows.choosable(cursor)) return cursor;
       cursor = cursor == n ? 1 : cursor + 1;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "quizfiles/quiz_header.h"
+#include "ui/keys.h"
 
 namespace qp {
 
@@ -25,8 +26,11 @@ struct RowChooser {
   std::function<void(int)> draw;       // shows the rows with the cursor on the one given
   std::function<bool(int)> choosable;  // empty: every row; otherwise Enter on a row that
                                        // is not passes the cursor on to the next
+  std::function<int(ScreenCell)> rowAt;  // the row shown at a cell, 0 for none
 };
-// From the cursor on, until Enter or the left button chooses a row; returns it.
+// From the cursor on, until Enter or the left button chooses a row; returns it. With
+// the pointing mouse a left click chooses the choosable row under it, shown under the
+// cursor, and does nothing elsewhere.
 int chooseRow(const RowChooser& rows, int cursor);
 
 // After the last question, unless the user quit: the results, the continue line and a

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
-    int code = qp::startPlayer(argument, intact);
+    const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
+    int code = qp::startPlayer(argument, intact, mouse);
     qp::presentScreen();
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);

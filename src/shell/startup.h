@@ -1,6 +1,9 @@
 #pragma once
 // Start-up and command-line dispatch, from an initialised machine to the exit code.
+#include <optional>
 #include <string>
+
+#include "ui/keys.h"
 
 namespace qp {
 
@@ -13,13 +16,18 @@ std::string takeArgument(int argc, char** argv);
 
 // What the command line asks for. The options are answered before the terminal is
 // touched; any other word that begins with "-" is refused, so a quiz file named so is
-// given as ./-name.
+// given as ./-name. --mouse=pc|point (or --mouse pc|point) may come first.
 enum class CommandLineAction { play, help, version, usageError };
 struct CommandLine {
   CommandLineAction action = CommandLineAction::play;
   std::string argument;  // play: the quiz file or empty; usageError: the refused word
+  std::optional<MouseModel> mouse;  // as --mouse gave it
 };
 CommandLine readCommandLine(int argc, char** argv);
+
+// The mouse model of the run: --mouse when given, else QUIZPLAYER_MOUSE ("point" or
+// "pc"; any other value is the default), else the PC's.
+MouseModel chooseMouseModel(const CommandLine& line, const std::string& environmentValue);
 
 // The texts of the options, each ending in a line break.
 std::string helpText();
@@ -28,7 +36,7 @@ std::string usageErrorText(const std::string& word);
 
 // Runs the player: start-up from the kit on, the dispatch, and the end. Returns the
 // exit code. programIntact is the result of the program's check of its own file.
-int startPlayer(const std::string& argument, bool programIntact = true);
+int startPlayer(const std::string& argument, bool programIntact = true, MouseModel mouse = MouseModel::Pc);
 
 // The dispatch alone.
 void dispatchArgument(const std::string& argument);
