@@ -46,7 +46,7 @@ CommandLine readCommandLine(int argc, char** argv) {
     line.mouse = mouseModelNamed(value);
     if (!line.mouse) {
       line.action = CommandLineAction::usageError;
-      line.argument = w == "--mouse" ? w + " " + value : w;
+      line.argument = w == "--mouse" && !value.empty() ? w + " " + value : w;
       return line;
     }
   }
@@ -71,7 +71,7 @@ MouseModel chooseMouseModel(const CommandLine& line, const std::string& environm
 }
 
 std::string helpText() {
-  return "Usage: quizplayer [--mouse=pc|point] [FILE]\n"
+  return "Usage: quizplayer [OPTION]... [FILE]\n"
          "       quizplayer -h | --help | -V | --version\n"
          "\n"
          "Plays matching quizzes (.QIZ), multiple-choice quizzes (.MLT) and typed-answer\n"
