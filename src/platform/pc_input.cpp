@@ -19,8 +19,10 @@ struct MouseState {
   int realX = 0, realY = 0;
   int buttons = 0;
   int presses[2] = {0, 0};
-  // Where each button was last pressed, in terminal cells; -1 before any press.
-  int pressX[2] = {-1, -1}, pressY[2] = {-1, -1};
+  // Where each button was last pressed, as the terminal reported the cell; a cell off
+  // the screen (beside a centred one) may be negative.
+  bool pressed[2] = {false, false};
+  int pressX[2] = {0, 0}, pressY[2] = {0, 0};
   int wheel = 0;  // notches since the count was last read, up negative
 };
 
@@ -60,6 +62,7 @@ bool apply(const InputEvent& e) {
       if (bit) {
         gMouse.buttons |= bit;
         gMouse.presses[bit - 1]++;
+        gMouse.pressed[bit - 1] = true;
         gMouse.pressX[bit - 1] = e.x;
         gMouse.pressY[bit - 1] = e.y;
       }
@@ -183,7 +186,7 @@ int pressCount(int button) {
 }
 
 bool lastPressCell(int button, int& column, int& row) {
-  if (button < 0 || button > 1 || gMouse.pressX[button] < 0) return false;
+  if (button < 0 || button > 1 || !gMouse.pressed[button]) return false;
   column = gMouse.pressX[button];
   row = gMouse.pressY[button];
   return true;

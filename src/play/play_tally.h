@@ -22,10 +22,10 @@ PlayTally judgeAnswer(PlayTally tally, bool right);
 
 // The rows the user chooses among with Up and Down (keys or mouse, wrapping round).
 struct RowChooser {
-  int count = 1;                       // rows 1..count
-  std::function<void(int)> draw;       // shows the rows with the cursor on the one given
-  std::function<bool(int)> choosable;  // empty: every row; otherwise Enter on a row that
-                                       // is not passes the cursor on to the next
+  int count = 1;                         // rows 1..count
+  std::function<void(int)> draw;         // shows the rows with the cursor on the one given
+  std::function<bool(int)> choosable;    // empty: every row; otherwise Enter on a row that
+                                         // is not passes the cursor on to the next
   std::function<int(ScreenCell)> rowAt;  // the row shown at a cell, 0 for none
 };
 // From the cursor on, until Enter or the left button chooses a row; returns it. With

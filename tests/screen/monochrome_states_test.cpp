@@ -134,7 +134,8 @@ std::vector<Seen> matchingPage(TestMachine& m) {
   KeyTimeline t(m);
   // Question 1 with answer row 1; Down to question 2, chosen; its answer; question 3
   // and its answer; then the page's end menu.
-  const KeyCode steps[] = {key::Enter, key::Enter, key::Down, key::Enter, key::Enter, key::Down, key::Enter, key::Enter};
+  const KeyCode steps[] = {key::Enter, key::Enter, key::Down,  key::Enter,
+                           key::Enter, key::Down,  key::Enter, key::Enter};
   for (int k = 0; k < 8; ++k) m.key(steps[k], t.at(k));
   untilTheScriptEnds([&page] { playMatchingPage(page, " Pairs ", PlayTally{0, 3, true}); });
   const VideoMemory& cursorOnTwo = t.seenBefore(3);

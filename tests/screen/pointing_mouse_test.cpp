@@ -155,6 +155,8 @@ TEST(PointingMouse, AClickChoosesWhatIsUnderItOnEveryScreen) {
       {"main menu: the margin of Tests", mainMenu, menu.left + 1, menu.firstItemRow + 1, 2},
       {"main menu: the last column inside, Mult-Choice", mainMenu, menu.right - 1, menu.firstItemRow + 2, 3},
       {"main menu: its frame", mainMenu, menu.left, menu.firstItemRow, kNothing},
+      // Beside a screen centred on a larger terminal the cells are off the screen.
+      {"main menu: a cell left of the screen", mainMenu, 0, menu.firstItemRow, kNothing},
       {"main menu: its title", mainMenu, menu.itemCol, menu.titleRow, kNothing},
       {"main menu: the blank row under the items", mainMenu, menu.itemCol, menu.firstItemRow + 4, kNothing},
       {"file list: the third line", fileList, 40, 8, 3},
