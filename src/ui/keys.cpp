@@ -25,13 +25,16 @@ void settleButton(int buttons) {
   mouse::pressCount(buttons == 1 ? 0 : 1);
 }
 
-// The pointing model: buttons and the wheel, never the pointer's motion.
+// The pointing model: buttons and the wheel, never the pointer's motion. A left press
+// acts once, however long it is held: held over the next screen, it must not choose
+// there too. The right button repeats as in the PC model.
 int pointingCode() {
   int buttons, x, y;
   mouse::read(buttons, x, y);
-  if (buttons == 1 || buttons == 2) {
+  if (mouse::pressCount(0) > 0) return key::LeftButton;
+  if (buttons == 2) {
     settleButton(buttons);
-    return buttons == 1 ? key::LeftButton : key::RightButton;
+    return key::RightButton;
   }
   const int notches = mouse::wheelNotches();
   if (notches < 0) return key::MouseUp;
@@ -73,9 +76,13 @@ KeyCode getKey() {
   const bool mousePresent = mouse::present();
   const bool pointing = gModel == MouseModel::Point;
   if (mousePresent) {
-    // Motion and wheel notches from before the call are not for this key.
+    // Motion and wheel notches from before the call are not for this key, nor a left
+    // click already let go (as in the PC model, which sees only a button still down).
     mouse::setPosition(319, 103);  // the cell of column 40, row 13
     mouse::wheelNotches();
+    int buttons, x, y;
+    mouse::read(buttons, x, y);
+    if (pointing && !(buttons & 1)) mouse::pressCount(0);
   }
   int code = -1;
   for (;;) {

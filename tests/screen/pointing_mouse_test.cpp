@@ -262,6 +262,21 @@ TEST(PointingMouse, MotionDoesNothingTheWheelAndTheRightButtonAsBefore) {
   }
 }
 
+// A left button held down chooses once: the next screen, drawn under the pointer while
+// the button is still down, waits for a click of its own.
+TEST(PointingMouse, AHeldButtonChoosesOnce) {
+  TestMachine m;
+  initKeyReader(MouseModel::Point);
+  m.mouseJump(57 - 1 - m.pointerX, 24 - 1 - m.pointerY);
+  m.mousePress(1);
+  int item = 1;
+  runBarMenu(quizMenu, item);
+  EXPECT_EQ(item, 3);
+  int next = 1;
+  EXPECT_THROW(runBarMenu(quizMenu, next), ScriptExhausted);
+  EXPECT_EQ(next, 1);
+}
+
 // A click shows what it chose as the highlight before the screen moves on, as Enter
 // on the highlight does.
 TEST(PointingMouse, TheClickedItemIsLeftHighlighted) {
