@@ -18,21 +18,21 @@ constexpr int kQuestionText = 14;
 // The letter labels' column, and the rows of question A and of answer A.
 constexpr int kLabelColumn = 10, kFirstQuestionRow = 3, kFirstAnswerRow = 11;
 
-void drawLabel(const LetterLabel& label, int fore, int back) { writeAt(label.column, label.row, fore, back, label.text); }
+void drawLabel(const LetterLabel& label, ColourPair colour) { writeAt(label.column, label.row, colour, label.text); }
 
 void drawQuestionLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.questionLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 7, 0);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kMatchingQuestionLabel);
   }
 }
 
 void drawAnswerLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.answerLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 0, 7);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kLabel);
   }
 }
 
@@ -54,11 +54,11 @@ void highlightOnly(std::array<LetterLabel, kMaxPageQuestions + 1>& labels, int c
 
 void drawMatchingScreen(const std::string& titleLine) {
   drawTitleBar(titleLine, BarHeight::ToRow23, BarInside::Shaded);
-  fillBox(10, 3, 70, 10, 0, 7, 0);
+  fillBox(10, 3, 70, 10, colours::kQuestionPanel, 0);
   drawScorePanel();
-  fillBox(10, 11, 70, 18, 15, 0, 0);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  fillBox(10, 11, 70, 18, colours::kMatchingAnswerPanel, 0);
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
 }
 
 AnswerOrder shuffleAnswers(int n) {
@@ -83,9 +83,9 @@ bool pickPair(MatchingPage& p) {
   };
   const int q = p.questionCursor = chooseRow(questions, p.questionCursor);
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
-  writeAt(kQuestionText, chosen.row, 128 + 1, 7, chosen.record.question);
+  writeAt(kQuestionText, chosen.row, colours::kChosenQuestion, chosen.record.question);
   p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-  drawLabel(p.questionLabels[static_cast<size_t>(q)], 7, 0);
+  drawLabel(p.questionLabels[static_cast<size_t>(q)], colours::kMatchingQuestionLabel);
 
   RowChooser answers;
   answers.count = n;
@@ -99,10 +99,10 @@ bool pickPair(MatchingPage& p) {
     });
   };
   const int a = chooseRow(answers, 1);
-  writeAt(kQuestionText, chosen.row, 1, 7, chosen.record.question);
+  writeAt(kQuestionText, chosen.row, colours::kPairedQuestion, chosen.record.question);
   chosen.answered = true;
   p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-  drawLabel(p.answerLabels[static_cast<size_t>(a)], 0, 7);
+  drawLabel(p.answerLabels[static_cast<size_t>(a)], colours::kLabel);
 
   return p.answerOrder[static_cast<size_t>(a)] == q;
 }
@@ -123,10 +123,10 @@ PlayTally playMatchingPage(MatchingPage& p, const std::string& titleLine, PlayTa
   p.answerOrder = shuffleAnswers(n);
   for (int i = 1; i <= n; ++i) {
     const PageEntry& e = p.entries[static_cast<size_t>(i)];
-    drawLabel(p.questionLabels[static_cast<size_t>(i)], 7, 0);
-    writeAt(kQuestionText, i + 2, 0, 7, e.record.question);
-    drawLabel(p.answerLabels[static_cast<size_t>(i)], 0, 7);
-    writeAt(kQuestionText, i + 10, 7, 0, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
+    drawLabel(p.questionLabels[static_cast<size_t>(i)], colours::kMatchingQuestionLabel);
+    writeAt(kQuestionText, i + 2, colours::kQuestionPanel, e.record.question);
+    drawLabel(p.answerLabels[static_cast<size_t>(i)], colours::kLabel);
+    writeAt(kQuestionText, i + 10, colours::kMatchingAnswer, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {

@@ -23,8 +23,8 @@ const std::string& shownAnswer(const AnswerChoice& choice, int p) {
 
 void drawLabels(int count, int cursor) {
   for (int p = 1; p <= count; ++p) {
-    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, 14, 4, labelText(p));
-    else writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
+    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, colours::kCursorLabel, labelText(p));
+    else writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
   }
 }
 
@@ -53,9 +53,9 @@ AnswerChoice shuffleOfferedAnswers(std::vector<std::string> offered) {
 int chooseAnswer(const AnswerChoice& choice) {
   const int c = choice.count();
   for (int p = 1; p <= c; ++p) {
-    writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
+    writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
     const std::string& text = shownAnswer(choice, p);
-    writeAt(kAnswerColumn, kFirstRow + p - 1, 14, 1, text);
+    writeAt(kAnswerColumn, kFirstRow + p - 1, colours::kAnswerPanel, text);
   }
   RowChooser rows;
   rows.count = c;
@@ -74,8 +74,8 @@ int chooseAnswer(const AnswerChoice& choice) {
 PlayTally askMultipleChoice(const MultipleChoiceRecord& record, int n, const std::string& titleLine,
                             PlayTally tally) {
   showQuestionFrame(titleLine);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
   updateScoreBar(tally.right, tally.asked);
   showQuestionText(n, tally.asked, record.questionLines);
   const AnswerChoice choice = shuffleOfferedAnswers(offeredAnswers(record));

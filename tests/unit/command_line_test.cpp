@@ -27,20 +27,20 @@ TEST(CommandLine, TheMouseOptionComesBeforeTheFile) {
     std::optional<MouseModel> mouse;
   };
   const Case cases[] = {
-      {{}, CommandLineAction::play, "", std::nullopt},
-      {{"GEO.QIZ"}, CommandLineAction::play, "GEO.QIZ", std::nullopt},
-      {{"--mouse=point"}, CommandLineAction::play, "", MouseModel::Point},
-      {{"--mouse=point", "GEO.QIZ"}, CommandLineAction::play, "GEO.QIZ", MouseModel::Point},
-      {{"--mouse", "point", "GEO.QIZ"}, CommandLineAction::play, "GEO.QIZ", MouseModel::Point},
-      {{"--mouse=pc", "GEO.QIZ"}, CommandLineAction::play, "GEO.QIZ", MouseModel::Pc},
-      {{"--mouse=point", "--mouse=pc"}, CommandLineAction::play, "", MouseModel::Pc},  // the last wins
-      {{"--mouse=point", "--help"}, CommandLineAction::help, "", MouseModel::Point},
-      {{"--mouse=point", "-x"}, CommandLineAction::usageError, "-x", MouseModel::Point},
-      {{"--mouse=Point"}, CommandLineAction::usageError, "--mouse=Point", std::nullopt},
-      {{"--mouse", "mice", "GEO.QIZ"}, CommandLineAction::usageError, "--mouse mice", std::nullopt},
-      {{"--mouse"}, CommandLineAction::usageError, "--mouse", std::nullopt},
+      {{}, CommandLineAction::Play, "", std::nullopt},
+      {{"GEO.QIZ"}, CommandLineAction::Play, "GEO.QIZ", std::nullopt},
+      {{"--mouse=point"}, CommandLineAction::Play, "", MouseModel::Point},
+      {{"--mouse=point", "GEO.QIZ"}, CommandLineAction::Play, "GEO.QIZ", MouseModel::Point},
+      {{"--mouse", "point", "GEO.QIZ"}, CommandLineAction::Play, "GEO.QIZ", MouseModel::Point},
+      {{"--mouse=pc", "GEO.QIZ"}, CommandLineAction::Play, "GEO.QIZ", MouseModel::Pc},
+      {{"--mouse=point", "--mouse=pc"}, CommandLineAction::Play, "", MouseModel::Pc},  // the last wins
+      {{"--mouse=point", "--help"}, CommandLineAction::Help, "", MouseModel::Point},
+      {{"--mouse=point", "-x"}, CommandLineAction::UsageError, "-x", MouseModel::Point},
+      {{"--mouse=Point"}, CommandLineAction::UsageError, "--mouse=Point", std::nullopt},
+      {{"--mouse", "mice", "GEO.QIZ"}, CommandLineAction::UsageError, "--mouse mice", std::nullopt},
+      {{"--mouse"}, CommandLineAction::UsageError, "--mouse", std::nullopt},
       // After the file, a word is not an option: the file alone is played, as before.
-      {{"GEO.QIZ", "--mouse=point"}, CommandLineAction::play, "GEO.QIZ", std::nullopt},
+      {{"GEO.QIZ", "--mouse=point"}, CommandLineAction::Play, "GEO.QIZ", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string shown;
