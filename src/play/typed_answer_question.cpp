@@ -4,6 +4,7 @@
 #include "play/question_screen.h"
 #include "play/score_bar.h"
 #include "play/wrong_answer_buzz.h"
+#include "quizfiles/quiz_rules.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 
@@ -13,7 +14,9 @@ bool judgeTypedAnswer(const std::array<std::string, 9>& acceptedAnswers, const s
   const std::string answer = upperCase(removeSpaces(typed));
   for (const std::string& accepted : acceptedAnswers) {
     const std::string a = removeSpaces(accepted);
-    if (!a.empty() && answer.find(a) != std::string::npos) return true;
+    // An empty one takes no part; one with small letters never matches the capitals.
+    if (a.empty() || !acceptedAnswerCanMatch(a)) continue;
+    if (answer.find(a) != std::string::npos) return true;
   }
   return false;
 }
