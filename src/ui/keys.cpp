@@ -8,7 +8,7 @@ namespace qp {
 namespace {
 int gHorizontal = 1;
 int gVertical = 1;
-// Chosen once at start-up from the command line, like the thresholds by the screens.
+// How the mouse is read: set once at start-up from the command line or the environment.
 MouseModel gModel = MouseModel::Pc;
 
 // A held button gives its code again at this pace, one code per call.
