@@ -52,9 +52,12 @@ CommandLine readCommandLine(int argc, char** argv) {
       return line;
     }
   }
+  // takeArgument reads argv[1]: the word after the options.
   std::string first = word(at);
-  if (first.empty() || first[0] != '-') {
-    // takeArgument reads argv[1]: the word after the options.
+  if (first == "--") {
+    // The end of the options: the word after it is the file, whatever it begins with.
+    line.argument = takeArgument(argc - at, argv + at);
+  } else if (first.empty() || first[0] != '-') {
     line.argument = takeArgument(argc - at + 1, argv + at - 1);
   } else if (first == "-h" || first == "--help") {
     line.action = CommandLineAction::Help;
@@ -87,7 +90,8 @@ std::string helpText() {
          "                 moving the pointer does nothing (also QUIZPLAYER_MOUSE=point)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
-         "A quiz file whose name begins with \"-\" is given as ./-name.\n"
+         "  --             ends the options: the next word is the FILE\n"
+         "A quiz file whose name begins with \"-\" is given as ./-name or after --.\n"
          "\n"
          "Keys:\n"
          "  arrows, Home, End, PgUp, PgDn  move the highlight\n"
@@ -114,31 +118,79 @@ void endWithMessage(const char* message) {
   timedWait(6000);
 }
 
+// A name as a message on standard error shows it: control characters (C0, C1 in UTF-8,
+// DEL) and bytes that are no UTF-8 are written as \xNN, so a file name cannot send the
+// terminal commands.
+std::string printableName(const std::string& name) {
+  std::string out;
+  auto escaped = [&](unsigned char b) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  };
+  for (size_t i = 0; i < name.size();) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) {
+      escaped(b);
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    bool valid = length > 0 && i + length <= name.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+    const bool c1 = valid && b == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+    if (!valid || c1) {
+      for (size_t k = 0; k < (c1 ? 2 : 1); ++k) escaped(static_cast<unsigned char>(name[i + k]));
+      i += c1 ? 2 : 1;
+      continue;
+    }
+    out.append(name, i, length);
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace
 
-void dispatchArgument(const std::string& argument) {
+int dispatchArgument(const std::string& argument, std::string* notice) {
   hideCursor();
   if (argument.empty()) {
     runMainMenu();
     setTextColours(colours::kPlainScreen);
     console::clear();
-    return;
+    return 0;
   }
+  int code = 0;
   // The kind is read as the player always has, from the name's first "."; a folder's
   // "." ("./", "../quizzes/") does not count.
   const std::optional<std::string> extension = quizExtensionOf(argument);
   if (!extension) {
     endWithMessage(kNoExtensionMessage);
+    code = 1;
   } else if (!fileExists(argument)) {
     endWithMessage(kNotFoundMessage);
+    code = 1;
   } else if (std::optional<QuizKind> kind = quizKindOfExtension(*extension)) {
     runQuizDriver(*kind, argument);
+  } else {
+    // Nothing on the screen, as ever; the word goes to standard error once the screen
+    // is left.
+    if (notice) *notice = "quizplayer: " + printableName(argument) + ": " + kNotAQuizFileNotice;
+    code = 1;
   }
   setTextColours(colours::kPlainScreen);
   console::clear();
+  return code;
 }
 
-int startPlayer(const std::string& argument, bool programIntact, MouseModel mouse) {
+int startPlayer(const std::string& argument, bool programIntact, MouseModel mouse, std::string* notice) {
   console::reset();
   resetWindows();
   initKeyReader(mouse);
@@ -151,10 +203,10 @@ int startPlayer(const std::string& argument, bool programIntact, MouseModel mous
     timedWait(6000);
     return 1;
   }
-  dispatchArgument(argument);
+  const int code = dispatchArgument(argument, notice);
   showCursor();
   console::clear();
-  return 0;
+  return code;
 }
 
 }  // namespace qp
