@@ -39,6 +39,7 @@ class TtyTerminal final : public Terminal {
   bool mouseAvailable() const override { return mouse_; }
   void handOver() override;
   void takeBack() override;
+  void bell() override;
 
  private:
   void onResize();
@@ -65,6 +66,7 @@ class TtyTerminal final : public Terminal {
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
   std::string handOver_;     // leaves the terminal plain for a child program
   std::string takeBack_;     // re-enters the player's screen after a child program
+  std::string bell_;         // rings the terminal's bell
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;

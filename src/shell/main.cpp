@@ -8,6 +8,7 @@
 #include "platform/child_process.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
+#include "platform/sound_output.h"
 #include "platform/waiting_points.h"
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
@@ -39,28 +40,38 @@ int main(int argc, char** argv) {
   const std::string& argument = line.argument;
   qp::SystemClock clock;
   qp::SplitMixRandom random;
-  std::unique_ptr<qp::Speaker> speaker = qp::makeAlsaSpeaker();
+  std::unique_ptr<qp::SoundCard> card = qp::makeAlsaSpeaker();
+  qp::Host& host = qp::systemHost();
+  qp::SoundOutput speaker(qp::chooseSoundMode(line, host), !qp::remoteSession(host), *card);
+  // What the sound had to say, once the terminal is the user's again.
+  auto soundNotice = [&card] {
+    std::string notice = card->endNotice();
+    if (!notice.empty()) std::fprintf(stderr, "quizplayer: %s\n", notice.c_str());
+  };
   std::string whyNot;
   std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal(whyNot);
   if (!terminal) {
     std::fprintf(stderr, "quizplayer: %s\n", whyNot.c_str());
     return 1;
   }
-  qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
+  qp::installMachine({terminal.get(), &clock, &speaker, &random, &host});
   bool intact = qp::selfChecksumValid();
   try {
     int code = qp::startPlayer(argument, intact);
     qp::presentScreen();
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);
+    soundNotice();
     return code;
   } catch (const qp::IoErrorStop& e) {
     qp::releaseTty();
     std::fprintf(stderr, "Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
+    soundNotice();
     return e.code();
   } catch (const std::exception& e) {
     qp::releaseTty();
     std::fprintf(stderr, "quizplayer: %s\n", e.what());
+    soundNotice();
     return 1;
   }
 }

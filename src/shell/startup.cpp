@@ -19,9 +19,21 @@ std::string takeArgument(int argc, char** argv) {
 
 CommandLine readCommandLine(int argc, char** argv) {
   CommandLine line;
-  std::string first = argc >= 2 && argv[1] ? argv[1] : "";
+  // The settings come first; the first other word is the action or the quiz file.
+  int i = 1;
+  for (; i < argc && argv[i]; ++i) {
+    std::string word = argv[i];
+    if (word.rfind(kSoundOption, 0) != 0) break;
+    line.sound = parseSoundMode(word.substr(std::string(kSoundOption).size()));
+    if (!line.sound) {
+      line.action = CommandLineAction::usageError;
+      line.argument = word;
+      return line;
+    }
+  }
+  std::string first = i < argc && argv[i] ? argv[i] : "";
   if (first.empty() || first[0] != '-') {
-    line.argument = takeArgument(argc, argv);
+    line.argument = takeArgument(argc - (i - 1), argv + (i - 1));
   } else if (first == "-h" || first == "--help") {
     line.action = CommandLineAction::help;
   } else if (first == "-V" || first == "--version") {
@@ -31,6 +43,11 @@ CommandLine readCommandLine(int argc, char** argv) {
     line.argument = first;
   }
   return line;
+}
+
+SoundMode chooseSoundMode(const CommandLine& line, Host& host) {
+  if (line.sound) return *line.sound;
+  return parseSoundMode(host.environmentVariable("QUIZPLAYER_SOUND")).value_or(SoundMode::automatic);
 }
 
 std::string helpText() {
@@ -44,6 +61,14 @@ std::string helpText() {
          "Options:\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
+         "  --sound=MODE   where the sounds go (also QUIZPLAYER_SOUND; the option wins):\n"
+         "                 auto  the sound card when one opens and the session is local,\n"
+         "                       otherwise the terminal's bell for the right-answer beep\n"
+         "                       and the wrong-answer buzz (the default)\n"
+         "                 card  the sound card only      bell  the terminal's bell only\n"
+         "                 off   no sound\n"
+         "                 Tunes and voices have no bell form: without the card they\n"
+         "                 keep their time in silence.\n"
          "A quiz file whose name begins with \"-\" is given as ./-name.\n"
          "\n"
          "Keys:\n"
@@ -61,6 +86,9 @@ std::string helpText() {
 std::string versionText() { return std::string("quizplayer ") + kVersion + "\n"; }
 
 std::string usageErrorText(const std::string& word) {
+  if (word.rfind(kSoundOption, 0) == 0)
+    return "quizplayer: --sound takes auto, card, bell or off, not '" +
+           word.substr(std::string(kSoundOption).size()) + "' (see quizplayer --help)\n";
   return "quizplayer: unknown option '" + word + "' (see quizplayer --help)\n";
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Start-up and command-line dispatch, from an initialised machine to the exit code.
+#include <optional>
 #include <string>
+
+#include "platform/machine.h"
+#include "platform/sound_output.h"
 
 namespace qp {
 
@@ -18,8 +22,14 @@ enum class CommandLineAction { play, help, version, usageError };
 struct CommandLine {
   CommandLineAction action = CommandLineAction::play;
   std::string argument;  // play: the quiz file or empty; usageError: the refused word
+  std::optional<SoundMode> sound;  // --sound=MODE, when given
 };
+inline constexpr const char* kSoundOption = "--sound=";
 CommandLine readCommandLine(int argc, char** argv);
+
+// Where the sounds go: the option, else QUIZPLAYER_SOUND, else auto. A setting in the
+// environment that names no mode is passed over.
+SoundMode chooseSoundMode(const CommandLine& line, Host& host);
 
 // The texts of the options, each ending in a line break.
 std::string helpText();

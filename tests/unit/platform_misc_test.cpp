@@ -17,6 +17,7 @@
 #include "platform/checksum.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
+#include "platform/pc_input.h"
 #include "platform/waiting_points.h"
 #include "platform/video.h"
 #include "shell/startup.h"
@@ -259,10 +260,11 @@ TEST(PauseMs, RunOfPausesKeepsItsTotal) {
   EXPECT_EQ(m.clock.now - start, 30u * 22 + 2);
 }
 
-TEST(PauseMs, LongGapStartsAFreshPause) {
+TEST(PauseMs, AfterAWaitForInputAPauseStartsAfresh) {
   TestMachine m;
   pauseMs(100);
-  m.clock.now += 50;  // waited for a key meanwhile
+  m.key('x', m.clock.now + 50);
+  pumpInput(-1);  // waited for a key meanwhile
   uint64_t before = m.clock.now;
   pauseMs(100);
   EXPECT_EQ(m.clock.now - before, 100u);
