@@ -1,6 +1,7 @@
 // quizplayer: plays matching quizzes, multiple-choice quizzes and typed-answer tests
 // on an 80 x 25 text screen.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/alsa_speaker.h"
@@ -13,6 +14,35 @@
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
 #include "shell/startup.h"
+
+namespace {
+
+// A plain end for an exception nobody caught: its message, not its type's name, which
+// would take the demangler (tens of kilobytes) into the program.
+[[noreturn]] void plainTerminate() {
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "quizplayer: terminated by an uncaught exception: %s\n", x.what());
+    } catch (...) {
+      std::fputs("quizplayer: terminated by an uncaught exception\n", stderr);
+    }
+  } else {
+    std::fputs("quizplayer: terminated\n", stderr);
+  }
+  std::abort();
+}
+
+}  // namespace
+
+// The C++ library's default handler for an uncaught exception is its verbose one, which
+// names the exception's type through the demangler. The program's own, defined under
+// the same name, takes its place, and neither the verbose handler nor the demangler is
+// linked in.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { plainTerminate(); }
+}  // namespace __gnu_cxx
 
 namespace {
 
