@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -49,9 +51,11 @@ void pipeNobodyReads(PtyPlayer& player) {
 }
 
 // One right answer (the beep), one wrong (the buzz), the results and out; the bells rung
-// by the end of each answer.
+// by the end of each answer. The player is started through a program when one is given
+// (its arguments then come first).
 void playRightThenWrong(PtyPlayer& player, std::vector<std::string> args,
-                        std::vector<std::pair<std::string, std::string>> env, std::vector<int>& bellsAfter) {
+                        std::vector<std::pair<std::string, std::string>> env, std::vector<int>& bellsAfter,
+                        const std::string& program = "") {
   test::TypedAnswerFixture quiz;
   quiz.header.title = "Sounds";
   quiz.questions = {test::typedAnswerQuestion("Say yes, first.", "yes", {"YES"}),
@@ -63,6 +67,7 @@ void playRightThenWrong(PtyPlayer& player, std::vector<std::string> args,
   o.args.push_back("SOUNDS.TST");
   o.env = std::move(env);
   o.captureStderr = true;
+  o.program = program;
   ASSERT_TRUE(player.start(o)) << player.error();
   ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
   player.send(keys::Enter);
@@ -139,6 +144,42 @@ TEST(SoundE2E, AutoRingsTheBellOnceTheCardIsGivenUp) {
   playRightThenWrong(player, {}, {}, bellsAfter);
   EXPECT_EQ(player.stderrText(), "quizplayer: the sound device stopped taking sound; the rest of the run was silent\n");
   EXPECT_EQ(bellsRung(player.output()), 2);
+  dumpOnFailure(player);
+}
+
+// The sound library as the loader finds it, with every link followed; empty when none of
+// the usual folders has it.
+std::string soundLibraryFile() {
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib",
+                          "/lib/x86_64-linux-gnu"}) {
+    std::error_code ec;
+    auto file = std::filesystem::canonical(std::filesystem::path(dir) / "libasound.so.2", ec);
+    if (!ec) return file.string();
+  }
+  return {};
+}
+
+// Without the sound library the player is silent, as without a device, and says so
+// once at the end. The library is hidden in a mount namespace of the test's own: an
+// empty file is bound over it there, and the system is left as it is.
+TEST(SoundE2E, AMissingSoundLibraryIsSilentAndSaidOnceAtTheEnd) {
+  const std::string library = soundLibraryFile();
+  if (library.empty()) GTEST_SKIP() << "libasound.so.2 is not in the usual folders";
+  if (std::system("unshare -m true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no mount namespace can be made here (unshare -m needs CAP_SYS_ADMIN)";
+  PtyPlayer player;
+  // A wrapper that hides the library, then becomes the player with the arguments given.
+  const std::string wrapper = (player.dir() / "without-sound-library").string();
+  {
+    std::ofstream w(wrapper);
+    w << "#!/bin/sh\nexec unshare -m sh -c 'mount --bind /dev/null \"$0\" && exec \"$@\"' \"" << library
+      << "\" \"" << QP_PLAYER << "\" \"$@\"\n";
+  }
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  std::vector<int> bellsAfter;
+  playRightThenWrong(player, {"--sound=card"}, {}, bellsAfter, wrapper);
+  EXPECT_EQ(player.stderrText(), "quizplayer: no sound: the sound library (libasound.so.2) could not be loaded\n");
+  EXPECT_FALSE(player.audioOpened());
   dumpOnFailure(player);
 }
 
