@@ -121,8 +121,6 @@ constexpr unsigned kBufferUs = 150000;
 // some wait for it is given up for the rest of the run: it would only ever hold the
 // sound back, and the player must not wait for it.
 constexpr uint64_t kGiveUpMs = 250;
-// How long the first cue waits to learn whether a device opens at all.
-constexpr uint64_t kOpenAnswerMs = 100;
 // How long the end of the run waits for the last sound to play out.
 constexpr uint64_t kEndWaitMs = 400;
 
@@ -323,13 +321,19 @@ class AlsaSpeaker final : public SoundCard {
     link_->wake.notify_one();
   }
 
+  // The first cue waits for the device to open, as long as a device may take before it
+  // is given up: the bell must not ring for a card that is only slow to answer.
   bool working() override {
     if (!link_) startThread();
     if (!usable()) return false;
-    std::unique_lock lock(link_->m);
-    link_->told.wait_for(lock, std::chrono::milliseconds(kOpenAnswerMs),
-                         [&] { return link_->state != DeviceLink::State::opening; });
-    return link_->state == DeviceLink::State::open && !givenUp_;
+    {
+      std::unique_lock lock(link_->m);
+      link_->told.wait_for(lock, std::chrono::milliseconds(kGiveUpMs + 10),
+                           [&] { return link_->state != DeviceLink::State::opening; });
+    }
+    if (!usable()) return false;
+    std::lock_guard lock(link_->m);
+    return link_->state == DeviceLink::State::open;
   }
 
   std::string endNotice() const override {

@@ -4,10 +4,10 @@
 namespace qp {
 
 std::optional<SoundMode> parseSoundMode(std::string_view word) {
-  if (word == "auto") return SoundMode::automatic;
-  if (word == "card") return SoundMode::card;
-  if (word == "bell") return SoundMode::bell;
-  if (word == "off") return SoundMode::off;
+  if (word == "auto") return SoundMode::Auto;
+  if (word == "card") return SoundMode::Card;
+  if (word == "bell") return SoundMode::Bell;
+  if (word == "off") return SoundMode::Off;
   return std::nullopt;
 }
 
@@ -19,7 +19,7 @@ bool remoteSession(Host& host) {
 
 SoundOutput::SoundOutput(SoundMode mode, bool localSession, SoundCard& card)
     : mode_(mode),
-      useCard_(mode == SoundMode::card || (mode == SoundMode::automatic && localSession)),
+      useCard_(mode == SoundMode::Card || (mode == SoundMode::Auto && localSession)),
       card_(card) {}
 
 void SoundOutput::toneOn(int hz) {
@@ -45,12 +45,12 @@ void SoundOutput::voiceOff() {
 void SoundOutput::cue() {
   bool ring = false;
   switch (mode_) {
-    case SoundMode::bell: ring = true; break;
+    case SoundMode::Bell: ring = true; break;
     // The card is asked at each cue: one that stops taking samples during the run
     // leaves the bell to sound the cues after it.
-    case SoundMode::automatic: ring = !useCard_ || !card_.working(); break;
-    case SoundMode::card:
-    case SoundMode::off: break;
+    case SoundMode::Auto: ring = !useCard_ || !card_.working(); break;
+    case SoundMode::Card:
+    case SoundMode::Off: break;
   }
   if (ring) machine().terminal->bell();
 }

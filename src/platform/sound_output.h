@@ -14,7 +14,7 @@
 
 namespace qp {
 
-enum class SoundMode { automatic, card, bell, off };
+enum class SoundMode { Auto, Card, Bell, Off };
 
 // "auto", "card", "bell" or "off"; nothing for any other word.
 std::optional<SoundMode> parseSoundMode(std::string_view word);

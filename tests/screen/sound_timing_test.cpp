@@ -94,14 +94,14 @@ TEST(SoundModes, CardBellOrNothingAndTheSameTimeInEach) {
     bool local, cardOpens;
     bool bells, card;  // the beep and the buzz ring the bell; the card sounds
   } cases[] = {
-      {SoundMode::automatic, true, true, false, true},
-      {SoundMode::automatic, true, false, true, false},
-      {SoundMode::automatic, false, true, true, false},  // the card would sound in another room
-      {SoundMode::card, true, true, false, true},
-      {SoundMode::card, false, true, false, true},
-      {SoundMode::card, true, false, false, false},  // card never rings the bell
-      {SoundMode::bell, true, true, true, false},
-      {SoundMode::off, true, true, false, false},
+      {SoundMode::Auto, true, true, false, true},
+      {SoundMode::Auto, true, false, true, false},
+      {SoundMode::Auto, false, true, true, false},  // the card would sound in another room
+      {SoundMode::Card, true, true, false, true},
+      {SoundMode::Card, false, true, false, true},
+      {SoundMode::Card, true, false, false, false},  // card never rings the bell
+      {SoundMode::Bell, true, true, true, false},
+      {SoundMode::Off, true, true, false, false},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -131,10 +131,10 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
     r.host.environment[name] = "10.0.0.1 22";
     EXPECT_TRUE(remoteSession(r.host)) << name;
   }
-  EXPECT_EQ(parseSoundMode("auto"), SoundMode::automatic);
-  EXPECT_EQ(parseSoundMode("card"), SoundMode::card);
-  EXPECT_EQ(parseSoundMode("bell"), SoundMode::bell);
-  EXPECT_EQ(parseSoundMode("off"), SoundMode::off);
+  EXPECT_EQ(parseSoundMode("auto"), SoundMode::Auto);
+  EXPECT_EQ(parseSoundMode("card"), SoundMode::Card);
+  EXPECT_EQ(parseSoundMode("bell"), SoundMode::Bell);
+  EXPECT_EQ(parseSoundMode("off"), SoundMode::Off);
   EXPECT_EQ(parseSoundMode("Bell"), std::nullopt);
   EXPECT_EQ(parseSoundMode(""), std::nullopt);
 
@@ -144,12 +144,12 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
     SoundMode mode;
     std::string argument;
   } cases[] = {
-      {{}, nullptr, SoundMode::automatic, ""},
-      {{}, "bell", SoundMode::bell, ""},
-      {{}, "loud", SoundMode::automatic, ""},  // names no mode: passed over
-      {{"--sound=off"}, "bell", SoundMode::off, ""},
-      {{"--sound=card", "QUIZ.QIZ"}, nullptr, SoundMode::card, "QUIZ.QIZ"},
-      {{"--sound=bell", "--sound=off", "Q.MLT"}, "card", SoundMode::off, "Q.MLT"},  // the last one
+      {{}, nullptr, SoundMode::Auto, ""},
+      {{}, "bell", SoundMode::Bell, ""},
+      {{}, "loud", SoundMode::Auto, ""},  // names no mode: passed over
+      {{"--sound=off"}, "bell", SoundMode::Off, ""},
+      {{"--sound=card", "QUIZ.QIZ"}, nullptr, SoundMode::Card, "QUIZ.QIZ"},
+      {{"--sound=bell", "--sound=off", "Q.MLT"}, "card", SoundMode::Off, "Q.MLT"},  // the last one
   };
   for (const auto& c : cases) {
     std::vector<std::string> words = {"quizplayer"};
@@ -160,14 +160,14 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
     CommandLine line = readCommandLine(static_cast<int>(words.size()), argv.data());
     TestMachine t;
     if (c.environment) t.host.environment["QUIZPLAYER_SOUND"] = c.environment;
-    EXPECT_EQ(line.action, CommandLineAction::play) << c.args.size();
+    EXPECT_EQ(line.action, CommandLineAction::Play) << c.args.size();
     EXPECT_EQ(line.argument, c.argument);
     EXPECT_EQ(chooseSoundMode(line, t.host), c.mode) << (c.args.empty() ? "" : c.args[0]);
   }
   char prog[] = "quizplayer", bad[] = "--sound=loud";
   char* argv[] = {prog, bad, nullptr};
   CommandLine refused = readCommandLine(2, argv);
-  EXPECT_EQ(refused.action, CommandLineAction::usageError);
+  EXPECT_EQ(refused.action, CommandLineAction::UsageError);
   EXPECT_EQ(usageErrorText(refused.argument),
             "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n");
 }
