@@ -41,7 +41,8 @@ MenuStart startMenu(const std::string& program, const std::vector<std::string>& 
   o.program = program;
   o.args = args;
   if (!p.start(o)) return m;
-  if (p.waitUntil([&] { return !p.output().empty(); }, kTimeout)) m.firstByte = msBetween(p.startedAt(), SteadyClock::now());
+  if (p.waitUntil([&] { return !p.output().empty(); }, kTimeout))
+    m.firstByte = msBetween(p.startedAt(), SteadyClock::now());
   if (p.waitUntil([&] { return complete(p); }, kTimeout)) {
     m.frame = msBetween(p.startedAt(), SteadyClock::now());
     p.pump(Ms(100));
@@ -67,8 +68,9 @@ std::vector<Figure> menuBesideDialog(const BenchConfig& config) {
   auto playerComplete = [](PtyPlayer& p) { return p.screenContains("4  Quit") && p.row(25).size() >= 80; };
   // dialog draws its buttons last.
   auto dialogComplete = [](PtyPlayer& p) { return p.screenContains("4  Quit") && p.screenContains("<Cancel>"); };
-  const std::vector<std::string> dialogArgs = {"--menu", "QUIZ and TEST MENU", "12", "40", "4", "1", "Quizzes",
-                                               "2",      "Tests",              "3",  "Multiple choice", "4", "Quit"};
+  const std::vector<std::string> dialogArgs = {
+      "--menu", "QUIZ and TEST MENU", "12", "40",  "4", "1", "Quizzes", "2", "Tests",
+      "3",      "Multiple choice",    "4",  "Quit"};
   for (int i = 0; i < kStarts; ++i) {
     MenuStart q = startMenu(config.player, {}, playerComplete, "4");
     MenuStart d = startMenu(kDialog, dialogArgs, dialogComplete, e2e::keys::Esc);
@@ -82,12 +84,18 @@ std::vector<Figure> menuBesideDialog(const BenchConfig& config) {
   }
   std::vector<Figure> out{playerByte, dialogByte, playerFrame, dialogFrame, playerPeak, dialogPeak};
   if (!playerFrame.samples.empty()) {
-    out.push_back({"main menu, first byte: quizplayer / dialog", "x",
-                   {median(playerByte.samples) / median(dialogByte.samples)}, 0.9});
-    out.push_back({"main menu, whole frame: quizplayer / dialog", "x",
-                   {median(playerFrame.samples) / median(dialogFrame.samples)}, 0.9});
-    out.push_back({"main menu, VmHWM: quizplayer / dialog", "x",
-                   {median(playerPeak.samples) / median(dialogPeak.samples)}, 1.0});
+    out.push_back({"main menu, first byte: quizplayer / dialog",
+                   "x",
+                   {median(playerByte.samples) / median(dialogByte.samples)},
+                   0.9});
+    out.push_back({"main menu, whole frame: quizplayer / dialog",
+                   "x",
+                   {median(playerFrame.samples) / median(dialogFrame.samples)},
+                   0.9});
+    out.push_back({"main menu, VmHWM: quizplayer / dialog",
+                   "x",
+                   {median(playerPeak.samples) / median(dialogPeak.samples)},
+                   1.0});
   }
   return out;
 }

@@ -203,7 +203,8 @@ class DeviceThread {
     alsa_.setErrorHandler(silentAlsaErrors);
     // Not blocking: a busy device answers at once instead of holding the thread.
     if (alsa_.open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-    bool ok = alsa_.setParams(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kBufferUs) >= 0;
+    bool ok = alsa_.setParams(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                              kBufferUs) >= 0;
     // The stream starts once the cushion is in, not when the whole buffer is full:
     // sounds written a few milliseconds at a time (the buzz, short notes) would be held
     // back until then.

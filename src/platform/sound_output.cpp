@@ -18,9 +18,7 @@ bool remoteSession(Host& host) {
 }
 
 SoundOutput::SoundOutput(SoundMode mode, bool localSession, SoundCard& card)
-    : mode_(mode),
-      useCard_(mode == SoundMode::Card || (mode == SoundMode::Auto && localSession)),
-      card_(card) {}
+    : mode_(mode), useCard_(mode == SoundMode::Card || (mode == SoundMode::Auto && localSession)), card_(card) {}
 
 void SoundOutput::toneOn(int hz) {
   if (cardInUse()) card_.toneOn(hz);

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,15 +47,20 @@ void asoundrc(PtyPlayer& player, const std::string& text) {
 void pipeNobodyReads(PtyPlayer& player) {
   const std::string fifo = (player.dir() / "nobody-reads").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  asoundrc(player, "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + fifo +
-                       "\"\n  format \"raw\"\n}\n");
+  asoundrc(player,
+           "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + fifo + "\"\n  format \"raw\"\n}\n");
 }
 
 // One right answer (the beep), one wrong (the buzz), the results and out; the bells rung
-// by the end of each answer. The player is started through a program when one is given
-// (its arguments then come first).
+// by the end of each answer, and how long after its Enter each answer's menu came (the
+// beep's or the buzz's wait in it). The player is started through a program when one is
+// given (its arguments then come first).
+struct Play {
+  std::vector<int> bellsAfter;
+  std::vector<double> answerMs;
+};
 void playRightThenWrong(PtyPlayer& player, std::vector<std::string> args,
-                        std::vector<std::pair<std::string, std::string>> env, std::vector<int>& bellsAfter,
+                        std::vector<std::pair<std::string, std::string>> env, Play& play,
                         const std::string& program = "") {
   test::TypedAnswerFixture quiz;
   quiz.header.title = "Sounds";
@@ -76,9 +82,12 @@ void playRightThenWrong(PtyPlayer& player, std::vector<std::string> args,
   for (const char* typed : {"yes", "no"}) {
     ASSERT_TRUE(player.waitForText("Type in your answer then press <ENTER> to continue.", kWait));
     player.send(typed);
+    const auto sent = std::chrono::steady_clock::now();
     player.send(keys::Enter);
     ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
-    bellsAfter.push_back(bellsRung(player.output()));
+    play.answerMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+    play.bellsAfter.push_back(bellsRung(player.output()));
     player.send("c");
   }
   ASSERT_TRUE(player.waitForText("Press any key or Mouse Right Button to continue", kWait));
@@ -112,12 +121,12 @@ TEST(SoundE2E, BellForTheBeepAndTheBuzzWhereNoCardSoundsNearTheUser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PtyPlayer player;
-    std::vector<int> bellsAfter;
+    Play play;
     if (c.cardMissing) asoundrc(player, noCard);
-    playRightThenWrong(player, c.args, c.env, bellsAfter);
+    playRightThenWrong(player, c.args, c.env, play);
     // One for the beep, one for the whole buzz of thirty bursts.
     const std::vector<int> expected = c.bells ? std::vector<int>{1, 2} : std::vector<int>{0, 0};
-    EXPECT_EQ(bellsAfter, expected);
+    EXPECT_EQ(play.bellsAfter, expected);
     EXPECT_EQ(bellsRung(player.output()), c.bells ? 2 : 0);
     EXPECT_EQ(player.stderrText(), "");
     EXPECT_EQ(player.audioOpened(), c.cardSounds);
@@ -129,10 +138,16 @@ TEST(SoundE2E, ADeviceThatNeverTakesSamplesIsGivenUpAndSaidOnceAtTheEnd) {
   // Keys keep working and every wait ends as it should: the play goes through.
   PtyPlayer player;
   pipeNobodyReads(player);
-  std::vector<int> bellsAfter;
-  playRightThenWrong(player, {"--sound=card"}, {}, bellsAfter);
-  EXPECT_EQ(player.stderrText(), "quizplayer: the sound device stopped taking sound; the rest of the run was silent\n");
+  Play play;
+  playRightThenWrong(player, {"--sound=card"}, {}, play);
+  EXPECT_EQ(player.stderrText(),
+            "quizplayer: the sound device stopped taking sound; the rest of the run was silent\n");
   EXPECT_EQ(bellsRung(player.output()), 0);
+  // Silent, the beep and the buzz still take their time (less the clock's grain: the
+  // player counts whole milliseconds).
+  ASSERT_EQ(play.answerMs.size(), 2u);
+  EXPECT_GE(play.answerMs[0], 199.0);
+  EXPECT_GE(play.answerMs[1], 659.0);
   dumpOnFailure(player);
 }
 
@@ -140,9 +155,10 @@ TEST(SoundE2E, ADeviceThatNeverTakesSamplesIsGivenUpAndSaidOnceAtTheEnd) {
 TEST(SoundE2E, AutoRingsTheBellOnceTheCardIsGivenUp) {
   PtyPlayer player;
   pipeNobodyReads(player);
-  std::vector<int> bellsAfter;
-  playRightThenWrong(player, {}, {}, bellsAfter);
-  EXPECT_EQ(player.stderrText(), "quizplayer: the sound device stopped taking sound; the rest of the run was silent\n");
+  Play play;
+  playRightThenWrong(player, {}, {}, play);
+  EXPECT_EQ(player.stderrText(),
+            "quizplayer: the sound device stopped taking sound; the rest of the run was silent\n");
   EXPECT_EQ(bellsRung(player.output()), 2);
   dumpOnFailure(player);
 }
@@ -176,9 +192,10 @@ TEST(SoundE2E, AMissingSoundLibraryIsSilentAndSaidOnceAtTheEnd) {
       << "\" \"" << QP_PLAYER << "\" \"$@\"\n";
   }
   std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
-  std::vector<int> bellsAfter;
-  playRightThenWrong(player, {"--sound=card"}, {}, bellsAfter, wrapper);
-  EXPECT_EQ(player.stderrText(), "quizplayer: no sound: the sound library (libasound.so.2) could not be loaded\n");
+  Play play;
+  playRightThenWrong(player, {"--sound=card"}, {}, play, wrapper);
+  EXPECT_EQ(player.stderrText(),
+            "quizplayer: no sound: the sound library (libasound.so.2) could not be loaded\n");
   EXPECT_FALSE(player.audioOpened());
   dumpOnFailure(player);
 }

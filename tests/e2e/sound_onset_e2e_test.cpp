@@ -87,11 +87,11 @@ class SoundServer {
   std::string start() {
     const std::vector<std::string> env = {"HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
                                           "PATH=/usr/local/bin:/usr/bin:/bin"};
-    server_ = spawnWith({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                         "--use-pid-file=no", "--disable-shm", "-L",
-                         "module-null-sink sink_name=qp rate=48000 channels=1 format=s16le",
-                         "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
-                        env, -1);
+    server_ = spawnWith(
+        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+         "--disable-shm", "-L", "module-null-sink sink_name=qp rate=48000 channels=1 format=s16le", "-L",
+         "module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
+        env, -1);
     if (server_ <= 0) return "pulseaudio could not be started (package pulseaudio)";
     // The server is up when its socket takes a client.
     auto until = SteadyClock::now() + std::chrono::seconds(10);
@@ -129,8 +129,10 @@ class SoundServer {
 
   // The player's HOME/.asoundrc: ALSA's default device is this server.
   std::string asoundrc() const {
-    return "pcm.!default {\n  type pulse\n  server \"unix:" + socket_ + "\"\n}\n"
-           "ctl.!default {\n  type pulse\n  server \"unix:" + socket_ + "\"\n}\n";
+    return "pcm.!default {\n  type pulse\n  server \"unix:" + socket_ +
+           "\"\n}\n"
+           "ctl.!default {\n  type pulse\n  server \"unix:" +
+           socket_ + "\"\n}\n";
   }
   std::vector<std::pair<std::string, std::string>> playerEnv() const {
     return {{"PULSE_SERVER", "unix:" + socket_}, {"XDG_RUNTIME_DIR", runtime_.string()}};

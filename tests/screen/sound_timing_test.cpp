@@ -94,22 +94,19 @@ TEST(SoundModes, CardBellOrNothingAndTheSameTimeInEach) {
     bool local, cardOpens;
     bool bells, card;  // the beep and the buzz ring the bell; the card sounds
   } cases[] = {
-      {SoundMode::Auto, true, true, false, true},
-      {SoundMode::Auto, true, false, true, false},
+      {SoundMode::Auto, true, true, false, true},   {SoundMode::Auto, true, false, true, false},
       {SoundMode::Auto, false, true, true, false},  // the card would sound in another room
-      {SoundMode::Card, true, true, false, true},
-      {SoundMode::Card, false, true, false, true},
+      {SoundMode::Card, true, true, false, true},   {SoundMode::Card, false, true, false, true},
       {SoundMode::Card, true, false, false, false},  // card never rings the bell
-      {SoundMode::Bell, true, true, true, false},
-      {SoundMode::Off, true, true, false, false},
+      {SoundMode::Bell, true, true, true, false},   {SoundMode::Off, true, true, false, false},
   };
   for (const auto& c : cases) {
     TestMachine m;
     FakeCard card(m.speaker, c.cardOpens);
     SoundOutput output(c.mode, c.local, card);
     installMachine({&m.terminal, &m.clock, &output, &m.random, &m.host});
-    const std::string label = "mode " + std::to_string(static_cast<int>(c.mode)) + (c.local ? " local" : " remote") +
-                              (c.cardOpens ? ", card opens" : ", no card");
+    const std::string label = "mode " + std::to_string(static_cast<int>(c.mode)) +
+                              (c.local ? " local" : " remote") + (c.cardOpens ? ", card opens" : ", no card");
     beep();
     wrongAnswerBuzz();
     playTune("CD");
