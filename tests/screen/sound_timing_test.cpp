@@ -147,6 +147,9 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
       {{"--sound=off"}, "bell", SoundMode::Off, ""},
       {{"--sound=card", "QUIZ.QIZ"}, nullptr, SoundMode::Card, "QUIZ.QIZ"},
       {{"--sound=bell", "--sound=off", "Q.MLT"}, "card", SoundMode::Off, "Q.MLT"},  // the last one
+      {{"--sound", "bell", "Q.TST"}, nullptr, SoundMode::Bell, "Q.TST"},
+      {{"--mouse=point", "--sound=off", "--mouse", "pc", "Q.QIZ"}, nullptr, SoundMode::Off, "Q.QIZ"},
+      {{"--sound=card", "--", "--sound=off"}, nullptr, SoundMode::Card, "--sound=off"},  // a file so named
   };
   for (const auto& c : cases) {
     std::vector<std::string> words = {"quizplayer"};
@@ -161,12 +164,26 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
     EXPECT_EQ(line.argument, c.argument);
     EXPECT_EQ(chooseSoundMode(line, t.host), c.mode) << (c.args.empty() ? "" : c.args[0]);
   }
-  char prog[] = "quizplayer", bad[] = "--sound=loud";
-  char* argv[] = {prog, bad, nullptr};
-  CommandLine refused = readCommandLine(2, argv);
-  EXPECT_EQ(refused.action, CommandLineAction::UsageError);
-  EXPECT_EQ(usageErrorText(refused.argument),
-            "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } refusals[] = {
+      {{"--sound=loud"}, "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
+      {{"--sound", "loud"}, "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
+      {{"--sound"}, "quizplayer: --sound takes auto, card, bell or off (see quizplayer --help)\n"},
+      {{"--sound=Bell", "Q.QIZ"}, "quizplayer: --sound takes auto, card, bell or off, not 'Bell' (see quizplayer --help)\n"},
+      {{"--soundcard"}, "quizplayer: unknown option '--soundcard' (see quizplayer --help)\n"},
+  };
+  for (const auto& r : refusals) {
+    std::vector<std::string> words = {"quizplayer"};
+    words.insert(words.end(), r.args.begin(), r.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    CommandLine refused = readCommandLine(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(refused.action, CommandLineAction::UsageError) << r.args[0];
+    EXPECT_EQ(usageErrorText(refused.argument), r.message);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "bank_markup.h"
 #include "quizfiles/quiz_rules.h"
 #include "source_text.h"
 
@@ -45,7 +46,7 @@ void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFold
 void checkQuestionCount(const QuizSource& quiz, const PlaceOf& place, size_t stored,
                         std::vector<std::string>& out) {
   size_t count = std::max(stored, quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size());
-  if (count <= static_cast<size_t>(kReviewListSize)) return;
+  if (count <= static_cast<size_t>(kMostQuestionsAsked)) return;
   std::string field = "question 101";
   if (quiz.kind == QuizKind::Matching)
     out.push_back(place(field) + ": " + std::to_string(count) +
@@ -81,8 +82,11 @@ void checkAccepted(const QuizSource& quiz, const PlaceOf& place, std::vector<std
     const auto& accepted = quiz.typedAnswer[i].acceptedAnswers;
     for (size_t k = 0; k < accepted.size(); ++k) {
       const std::string& a = accepted[k];
-      if (acceptedAnswerCanMatch(a)) continue;
       std::string field = "question " + std::to_string(i + 1) + ", accepted " + std::to_string(k + 1);
+      if (acceptedAnswerCanMatch(a)) {
+        if (auto why = looseAnswer(a)) out.push_back(place(field) + ": " + field + ": " + shown(a) + " " + *why);
+        continue;
+      }
       out.push_back(place(field) + ": " + field + ": " + shown(a) +
                     " has small letters a to z and can never match: the player compares the "
                     "typed answer in capitals");
