@@ -26,6 +26,8 @@ class Terminal {
   // A child process is about to use the terminal / has finished with it.
   virtual void handOver() {}
   virtual void takeBack() {}
+  // The terminal's bell (BEL): the user's own terminal sounds or flashes it.
+  virtual void bell() {}
 };
 
 class Clock {

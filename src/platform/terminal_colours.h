@@ -25,7 +25,7 @@ ColourSupport chooseColours(bool hasColours, int colours, int pairs, bool noColo
 struct CellLook {
   int pair = 0;
   short pairFg = -1, pairBg = -1;  // what the pair is made of; -1 for pair 0
-  bool blink = false, bold = false, reverse = false, underline = false;
+  bool blink = false, bold = false, reverse = false, underline = false, dim = false;
 };
 
 CellLook cellLook(uint8_t attr, const ColourSupport& support);
