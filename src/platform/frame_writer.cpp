@@ -258,9 +258,15 @@ void FrameWriter::moveTo(int row, int col, const VideoMemory& screen, int screen
 void FrameWriter::put(const Cell& cell, int count, std::string& out) {
   const Glyph g = glyphOf(cell.ch);
   setPen(penOf(cell, g.lineSet), out);
-  if (count >= 2 && !caps_.rep.empty() && g.size + repeatSuffix(count).size() < static_cast<size_t>(count) * g.size) {
+  // A repeat that would leave the cursor on the last column ends one cell early: some
+  // terminals (libvterm's among them) then wrap at once, as if that column were written.
+  const int tail = curCol_ + count == cols_ - 1 ? 1 : 0;
+  const int repeated = count - tail;
+  if (repeated >= 2 && !caps_.rep.empty() &&
+      g.size + repeatSuffix(repeated).size() < static_cast<size_t>(repeated) * g.size) {
     out.append(g.bytes, g.size);
-    out += repeatSuffix(count);
+    out += repeatSuffix(repeated);
+    if (tail) out.append(g.bytes, g.size);
   } else {
     for (int i = 0; i < count; ++i) out.append(g.bytes, g.size);
   }
