@@ -57,6 +57,10 @@ class FrameWriter {
   // Something else has written to the terminal: its colours, attributes, character set
   // and cursor are unknown, the cells are as they were.
   void forgetPen();
+  // Appends what makes the terminal write in the pen: the attributes it lacks added,
+  // or, where one must go, a reset and then the pen; one combined sequence where the
+  // terminal's strings allow. Nothing when the terminal holds the pen already.
+  void setPen(const Pen& pen, std::string& out);
   // Appends what puts the terminal's attributes back to its defaults (before the
   // terminal is given to someone else).
   void plainPen(std::string& out);
@@ -77,7 +81,6 @@ class FrameWriter {
   };
   Glyph glyphOf(uint8_t ch) const;
   Pen penOf(const Cell& cell, bool lineSet) const;
-  void setPen(const Pen& pen, std::string& out);
   void moveTo(int row, int col, const VideoMemory& screen, int screenRow, std::string& out);
   void put(const Cell& cell, int count, std::string& out);
   void placeCursor(const VideoMemory& screen, std::string& out);
