@@ -245,6 +245,10 @@ void PtyPlayer::send(std::string_view bytes) {
   }
 }
 
+void PtyPlayer::pressKey(VTermKey key) {
+  if (vt_) vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);  // onOutput writes it to the pty
+}
+
 bool PtyPlayer::readOnce(int timeoutMs) {
   if (master_ < 0 || drained_) return false;
   pollfd p{master_, POLLIN, 0};

@@ -130,6 +130,9 @@ class PtyPlayer {
 
   // Input, as typed at the terminal.
   void send(std::string_view bytes);
+  // A key as the terminal sends it in the modes the program set (the cursor keys'
+  // application mode, for one).
+  void pressKey(VTermKey key);
 
   // Reads what the player writes for up to the given time (returns early once the
   // player has exited and its output is drained).
