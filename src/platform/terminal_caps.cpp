@@ -80,6 +80,10 @@ bool readTerminalCaps(int fd, TerminalCaps& c) {
   c.smcup = str("smcup");
   c.rmcup = str("rmcup");
   c.rmkx = str("rmkx");
+  c.csr = str("csr");
+  c.smam = str("smam");
+  c.rmir = str("rmir");
+  c.enacs = str("enacs");
   c.bel = str("bel");
   c.tsl = str("tsl");
   c.fsl = str("fsl");

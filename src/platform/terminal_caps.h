@@ -27,6 +27,9 @@ struct TerminalCaps {
   std::string civis, cnorm, cvvis, cursorStyle, cursorStyleReset;
   // Entering and leaving the full-screen mode, and the keypad's application mode off.
   std::string smcup, rmcup, rmkx;
+  // What puts right the modes another program may have left: the scroll region (csr),
+  // automatic margins on, insert mode off, the line-drawing set enabled.
+  std::string csr, smam, rmir, enacs;
   std::string bel;
   // A status line that shows the window title (tsl ... fsl; dsl takes it away).
   std::string tsl, fsl, dsl;

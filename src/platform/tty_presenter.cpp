@@ -21,7 +21,11 @@ void TtyTerminal::fullRepaint() {
   send(frame_);
 }
 
-void TtyTerminal::forgetShownScreen() { writer_.forgetShownScreen(); }
+void TtyTerminal::forgetShownScreen() {
+  // Drawn again at once, also while the program waits for a key.
+  dirty_ = true;
+  writer_.forgetShownScreen();
+}
 
 void TtyTerminal::repaintInFullAfterNextFrame() { writer_.repaintInFullAfterNextFrame(); }
 
@@ -30,6 +34,7 @@ void TtyTerminal::bell() {
 }
 
 void TtyTerminal::present(const VideoMemory& screen) {
+  takeBackIfContinued();
   last_ = screen;
   haveScreen_ = true;
   if (dirty_) {

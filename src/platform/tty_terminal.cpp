@@ -3,16 +3,20 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/terminal_caps.h"
+#include "platform/job_control.h"
 #include "platform/mouse_modes.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_restore.h"
 
 namespace qp {
@@ -47,6 +51,13 @@ bool TtyTerminal::start(std::string& whyNot) {
     whyNot = "standard input and output must be a terminal";
     return false;
   }
+  // Started in the background (quizplayer &): the terminal is the shell's until the
+  // user brings the player to the foreground.
+  if (!job::waitForForeground()) {
+    whyNot = "the terminal belongs to another job, and this one cannot wait for it";
+    return false;
+  }
+  tty::saveFileFlags();
   setlocale(LC_CTYPE, "");  // characters only: numbers keep their decimal point
   const char* cs = nl_langinfo(CODESET);
   utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -101,25 +112,47 @@ bool TtyTerminal::start(std::string& whyNot) {
   // terminal whose window grew meanwhile may bring rows of it back onto the user's own
   // screen when it switches back. The user's window title comes back with it.
   leave_ = kMouseReportingOff + plain + caps_.clear;
-  std::string enter = caps_.smcup;
   if (caps_.xtermTitle) {
-    enter += kPushTitle;
+    pushTitle_ = kPushTitle;
     leave_ += kPopTitle;
   } else if (writer_.setsTitle()) {
     leave_ += caps_.dsl;
   }
   leave_ += caps_.rmcup;
-  if (mouse_) enter += kMouseReportingOn;
+  // Shown again after leaving: switching back to the main screen restores the cursor
+  // state saved on the way in, and a terminal that keeps visibility with the saved
+  // cursor would bring back a hidden one.
+  leave_ += caps_.cnorm;
+  enter_ = caps_.smcup;
+  if (mouse_) enter_ += kMouseReportingOn;
+  const std::string enter = caps_.smcup + pushTitle_ + (mouse_ ? kMouseReportingOn : "");
   tty::setSequences(leave_, enter);
-  // A full-screen child may have left for the main screen, and any child may have left
-  // colours set: back to the player's screen with plain attributes.
-  takeBack_ = caps_.smcup + (mouse_ ? kMouseReportingOn : "") + caps_.sgr0;
+  // Any child may have left colours set, and modes that put what comes after
+  // elsewhere than the frame writer means it: origin mode (relative to a scroll region;
+  // the region itself is set from the size at the time), autowrap, insert mode, the
+  // character sets, application keys. None of these clears the screen.
+  modeResets_ = caps_.sgr0;
+  const bool vtModes = !caps_.csr.empty();
+  if (vtModes) {
+    scrollRegion_ = caps_.csr;
+    modeResets_ += "\033[?6l";
+  }
+  modeResets_ += caps_.smam + caps_.rmir + caps_.enacs + caps_.rmacs;
+  // G0 shifted in (SI), which rmacs leaves alone where it only sets G0 to ASCII.
+  if (vtModes) modeResets_ += "\017";
+  modeResets_ += caps_.rmkx;
+  hasAlternateScreen_ = !caps_.smcup.empty();
 
   // The screen is entered at once, so that the leave sequence of a signal from here on
   // always has an entered screen to leave.
   tty::writeAll(STDOUT_FILENO, enter.data(), enter.size());
   tty::setActive(true);
   started_ = true;
+  // A resume during a sleep of the clock (a tune) is answered at once, and a resize
+  // that came with it.
+  job::setContinueHook([] {
+    if (gTty) gTty->checkSignals();
+  });
   onResize();
   if (small_) {
     // Ask an xterm-like terminal to grow; if it does, the resize repaints.
@@ -135,6 +168,8 @@ void TtyTerminal::stop() {
   // A signal during the restore waits for its end: the handlers stay, now only to end
   // the player with the signal's status.
   tty::holdSignals();
+  job::setContinueHook(nullptr);
+  tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, leave_.data(), leave_.size());  // as the signal handlers leave it
   releaseTerminalCaps();
   tty::restoreModes();
@@ -152,13 +187,67 @@ void TtyTerminal::onResize() {
 
 void TtyTerminal::checkSignals() {
   if (tty::takeResized()) onResize();
-  if (tty::takeResumed()) {
-    // The terminal was the user's meanwhile: its cursor, title and screen are theirs.
-    writer_.forgetCursor();
-    writer_.forgetTitle();
-    dirty_ = true;
-  }
+  takeBackIfContinued();
   if (dirty_ && haveScreen_) fullRepaint();
+}
+
+void TtyTerminal::takeBackIfContinued() {
+  if (!job::takeContinued() || !started_ || !tty::active()) return;
+  // Stopped by Ctrl-Z (the terminal given back) or from outside (left as it was, the
+  // shell's since): either way someone else has had the terminal, and its window title.
+  job::waitForForeground();
+  job::takeContinued();  // the continues of that wait belong to this one
+  reenter(true, true);
+  writer_.forgetTitle();
+  forgetShownScreen();
+}
+
+void TtyTerminal::reenter(bool enterScreen, bool pushTitle) {
+  tty::restoreFileFlags();
+  tty::restoreProgramModes();
+  std::string sequence = enterScreen ? enter_ : std::string(mouse_ ? kMouseReportingOn : "");
+  if (pushTitle) sequence += pushTitle_;
+  sequence += modeResets_;
+  if (!scrollRegion_.empty()) sequence += capWith(scrollRegion_, 0, writer_.rows() - 1);
+  tty::writeAll(STDOUT_FILENO, sequence.data(), sequence.size());
+  // The cursor shows now (the leaving showed it; so may the child), and where it stands
+  // nobody knows (setting the region moved it too); the attributes are plain.
+  writer_.forgetCursor();
+  writer_.forgetPen();
+}
+
+TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
+  // The terminal's report of the mode (DECRQM): ESC [ ? 1049 ; n $ y, n 1 or 3 set, 2 or
+  // 4 reset, 0 unknown. A terminal that does not answer leaves it unknown.
+  static const char query[] = "\033[?1049$p";
+  static const std::string reply = "\033[?1049;";
+  constexpr uint64_t kReplyWaitMs = 250;
+  tty::writeAll(STDOUT_FILENO, query, sizeof query - 1);
+  std::string got;
+  ScreenAsked answer = ScreenAsked::Unknown;
+  const uint64_t until = job::monotonicMs() + kReplyWaitMs;
+  for (;;) {
+    const size_t at = got.find(reply);
+    const size_t end = at == std::string::npos ? at : got.find("$y", at);
+    if (end != std::string::npos) {
+      const std::string value = got.substr(at + reply.size(), end - at - reply.size());
+      if (value == "1" || value == "3") answer = ScreenAsked::On;
+      else if (value == "2" || value == "4") answer = ScreenAsked::Off;
+      got.erase(at, end + 2 - at);
+      break;
+    }
+    const uint64_t now = job::monotonicMs();
+    if (now >= until) break;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(until - now)) <= 0) continue;
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+  }
+  // Whatever else came meanwhile (keys typed after the child) is the program's.
+  if (!got.empty()) decoder_.feed(got.data(), got.size());
+  return answer;
 }
 
 void TtyTerminal::handOver() {
@@ -171,6 +260,7 @@ void TtyTerminal::handOver() {
   const int row = writer_.originRow() + last_.cursorRow - 1, col = writer_.originCol() + last_.cursorCol - 1;
   if (haveScreen_ && !small_ && row >= 0) out = capWith(caps_.cup, row, col);
   out += handOver_;
+  tty::restoreFileFlags();
   send(out);
   writer_.forgetPen();
   writer_.forgetCursor();
@@ -179,11 +269,25 @@ void TtyTerminal::handOver() {
 
 void TtyTerminal::takeBack() {
   if (!tty::active()) return;
+  // A child that made a process group of its own and gave it the terminal (a shell
+  // with job control) may have ended without giving it back.
+  job::reclaimForeground();
+  const bool stoppedMeanwhile = job::takeContinued();
+  tty::restoreFileFlags();
   tty::restoreProgramModes();
-  tty::writeAll(STDOUT_FILENO, takeBack_.data(), takeBack_.size());
-  // What the child wrote is not in video memory: the next frame is drawn in full.
-  writer_.forgetShownScreen();
-  dirty_ = true;
+  // What the child wrote is not in video memory. It stays on the screen under what
+  // comes next (the continue line), and the frame after that is drawn in full: the
+  // player's screen is not entered again, as that clears it in some terminals even
+  // when it is already on. Only a child that is known to have left it (a full-screen
+  // program switches to the alternate screen and back to the main one), or a stop
+  // meanwhile (the terminal has been the shell's too), has everything drawn again on
+  // the player's screen. A terminal that cannot say is taken to be on it, as a
+  // program that only writes leaves it.
+  const bool keep = !stoppedMeanwhile && (!hasAlternateScreen_ || askAlternateScreen() != ScreenAsked::Off);
+  reenter(!keep, stoppedMeanwhile);
+  if (stoppedMeanwhile) writer_.forgetTitle();
+  if (keep) repaintInFullAfterNextFrame();
+  else forgetShownScreen();
 }
 
 std::unique_ptr<Terminal> openTtyTerminal(std::string& whyNot) {

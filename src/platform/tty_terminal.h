@@ -43,15 +43,31 @@ class TtyTerminal final : public Terminal {
   void takeBack() override;
   void bell() override;
 
-  // The terminal's content is unknown: the next frame is drawn in full.
+  // What is on the terminal is not known (a resume after a stop, someone else's output
+  // meanwhile): the next frame is drawn in full.
   void forgetShownScreen();
-  // The next frame is drawn as a difference against what was shown before (over what a
-  // child program left on the screen), the frame after it in full.
+  // A child has written over the screen: the next frame is drawn as the difference
+  // from what was shown before it, so that only what comes next covers what the child
+  // left; the frame after that is drawn in full.
   void repaintInFullAfterNextFrame();
+
+  // After a continue (fg, bg, kill -CONT): once the player is in the foreground again,
+  // the terminal is taken back and the next frame is to be drawn in full.
+  void takeBackIfContinued();
 
  private:
   void onResize();
   void checkSignals();
+  // The player's modes, screen and mouse again after someone else had the terminal,
+  // with what that one may have left set (scroll region, origin mode, autowrap, insert
+  // mode, character sets, file flags) put right, without clearing the screen; the
+  // alternate screen entered again when enterScreen.
+  // The user's window title is saved again when pushTitle (it was given back as the
+  // terminal was left).
+  void reenter(bool enterScreen, bool pushTitle);
+  // Whether the terminal shows the alternate screen, as it reports it.
+  enum class ScreenAsked { On, Off, Unknown };
+  ScreenAsked askAlternateScreen();
   void fullRepaint();
   // One frame's bytes in one write (more only when the terminal takes less at once).
   void send(const std::string& bytes);
@@ -68,7 +84,11 @@ class TtyTerminal final : public Terminal {
   std::string frame_;  // the buffer each frame is rendered into
   std::string leave_;        // gives the terminal back as it was found
   std::string handOver_;     // leaves the terminal plain for a child program
-  std::string takeBack_;     // re-enters the player's screen after a child program
+  std::string enter_;        // enters the player's screen: alternate screen, mouse
+  std::string pushTitle_;    // saves the user's window title, where it can be saved
+  std::string modeResets_;   // what a child may have left set, put back
+  std::string scrollRegion_;  // csr capability, empty when the terminal has none
+  bool hasAlternateScreen_ = false;
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;
