@@ -297,6 +297,37 @@ TEST(FramesE2E, At80x24APlayOfEachKindShowsRows2To25) {
   }
 }
 
+TEST(FramesE2E, ResizedTo24RowsAndBackTheScreenMovesWithTheWindow) {
+  PtyPlayer p;
+  ASSERT_TRUE(p.start()) << p.error();
+  auto titleOn = [&](int row) { return p.row(row).find(kMenuTitle) != std::string::npos; };
+  ASSERT_TRUE(p.waitUntil([&] { return titleOn(11); }, kStartTimeout)) << p.dump();
+  struct Size {
+    int rows, cols;
+    int screenRow1;  // the terminal row of the screen's row 1 (0: above the window; -1: the notice)
+  };
+  // One row fewer: the screen's rows 2 to 25, one row up; one fewer still: too small;
+  // larger: centred again.
+  for (const Size& size : {Size{24, 80, 0}, Size{23, 80, -1}, Size{24, 90, 0}, Size{27, 80, 2}, Size{25, 80, 1}}) {
+    SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
+    p.resize(size.rows, size.cols);
+    if (size.screenRow1 < 0) {
+      ASSERT_TRUE(p.waitForText("please make it larger", kWait)) << p.dump();
+      continue;
+    }
+    ASSERT_TRUE(p.waitUntil([&] { return titleOn(size.screenRow1 + 10) && !p.screenContains("make it larger"); },
+                            kWait))
+        << p.dump();
+    // The screen's last row, all shade, on the terminal's row for it.
+    std::string shade;
+    for (int i = 0; i < 80; ++i) shade += "\u2593";
+    EXPECT_EQ(p.textAt(size.screenRow1 + 24, 1 + (size.cols - 80) / 2, 80), shade) << p.dump();
+  }
+  p.send("4");
+  ASSERT_TRUE(p.waitForExit(kWait)) << p.dump();
+  EXPECT_EQ(p.restoreFaults(), std::vector<std::string>{});
+}
+
 TEST(FramesE2E, At80x24TheMouseChoosesAsInAFullTerminal) {
   PtyPlayer player;
   player.writeFile("PLANETS.MLT", planetsQuiz());
