@@ -214,6 +214,25 @@ const std::string& FrameWriter::repeatSuffix(int count) {
   return s;
 }
 
+Pen FrameWriter::commonBlank(const VideoMemory& screen, int firstRow) const {
+  // The attribute of most blank cells, among those whose look has no attribute (a
+  // cleared cell takes the colours of the pen, never its underline or reverse).
+  int count[256] = {};
+  for (int r = firstRow; r < kScreenRows; ++r)
+    for (const Cell& cell : screen.cells[r])
+      if (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) ++count[cell.attr];
+  Pen best;
+  int most = 0;
+  for (int a = 0; a < 256; ++a) {
+    if (count[a] <= most) continue;
+    const Pen p = penOf(Cell{' ', static_cast<uint8_t>(a)}, false);
+    if (p.bold || p.dim || p.underline || p.reverse || p.blink) continue;
+    best = p;
+    most = count[a];
+  }
+  return best;
+}
+
 bool FrameWriter::lastCell(int row, int col) const {
   // Writing the bottom right cell of a terminal that wraps at once would scroll it.
   return row == rows_ - 1 && col == cols_ - 1 && caps_.autoMargins && !caps_.deferredWrap;
@@ -347,18 +366,28 @@ void FrameWriter::frame(const VideoMemory& screen, std::string& out) {
 
   const bool full = !shownKnown_ || (changed && after_ == After::FullNextChange);
   title(newTitle, out);
+  // A full frame starts from a cleared screen, whose blanks are in the pen it was
+  // cleared with: blank cells of that look are drawn already.
+  Pen erased;
   if (full) {
-    // Cleared in the terminal's own colours, so a larger terminal's margin is plain.
-    setPen(Pen{}, out);
+    // Cleared in the terminal's own colours, so a larger terminal's margin is plain;
+    // where the screen covers the whole terminal and clearing fills with the colour
+    // set, in the look of most of its blank cells.
+    if (caps_.backColourErase && cols_ == kScreenCols && rows_ == kScreenRows + std::min(offRow_, 0))
+      erased = commonBlank(screen, firstRow);
+    setPen(erased, out);
     out += caps_.clear;
     curRow_ = curCol_ = 0;
   }
+  auto drawnByClear = [&](const Cell& cell) {
+    return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && penOf(cell, false) == erased;
+  };
   for (int sr = firstRow; sr < kScreenRows; ++sr) {
     const Cell* row = screen.cells[sr];
     const Cell* was = shown_.cells[sr];
     const int tr = offRow_ + sr;
     for (int sc = 0; sc < kScreenCols; ++sc) {
-      if (!full && row[sc] == was[sc]) continue;
+      if (full ? drawnByClear(row[sc]) : row[sc] == was[sc]) continue;
       int n = 1;
       int last = sc;
       while (sc + n < kScreenCols && row[sc + n] == row[sc]) {

@@ -81,6 +81,7 @@ class FrameWriter {
   };
   Glyph glyphOf(uint8_t ch) const;
   Pen penOf(const Cell& cell, bool lineSet) const;
+  Pen commonBlank(const VideoMemory& screen, int firstRow) const;
   void moveTo(int row, int col, const VideoMemory& screen, int screenRow, std::string& out);
   void put(const Cell& cell, int count, std::string& out);
   void placeCursor(const VideoMemory& screen, std::string& out);

@@ -93,6 +93,7 @@ bool readTerminalCaps(int fd, TerminalCaps& c) {
   c.mouse = !str("kmous").empty();
   c.autoMargins = flag("am");
   c.deferredWrap = flag("xenl");
+  c.backColourErase = flag("bce");
   return true;
 }
 

@@ -39,6 +39,8 @@ struct TerminalCaps {
   bool mouse = false;  // kmous: the terminal reports the mouse
   // Automatic margins, and the VT100's deferred wrap at the right edge.
   bool autoMargins = false, deferredWrap = false;
+  // Clearing fills with the background colour set, not the terminal's own.
+  bool backColourErase = false;
 };
 
 // Reads the description of TERM for the terminal on fd. False when there is none or it

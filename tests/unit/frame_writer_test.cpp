@@ -236,6 +236,45 @@ TEST(FrameWriter, WhereTheScreenStandsOnTerminalsOfEverySize) {
   }
 }
 
+TEST(FrameWriter, AFullFrameLeavesToTheClearWhatTheClearDraws) {
+  // Mostly black blanks and one character: where clearing fills with the colours set
+  // and the screen covers the terminal, the blanks come with the clear.
+  VideoMemory v = blankScreen();
+  v.put(40, 12, 'x', 0x1E);
+  v.put(41, 12, ' ', 0x70);  // a blank of another look is drawn
+  TerminalCaps bce = xterm256();
+  bce.backColourErase = true;
+  struct Case {
+    const char* what;
+    TerminalCaps caps;
+    int rows, cols;
+    bool blanksByClear;
+  };
+  const Case cases[] = {
+      {"80 x 25, bce", bce, 25, 80, true},
+      {"80 x 24, bce", bce, 24, 80, true},
+      {"no bce", xterm256(), 25, 80, false},
+      {"a larger terminal keeps its margin plain", bce, 30, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameWriter w(c.caps, kFull, true);
+    w.setSize(c.rows, c.cols);
+    std::string out;
+    w.frame(v, out);
+    const size_t clear = out.find("\033[H\033[2J");
+    ASSERT_NE(clear, std::string::npos);
+    if (c.blanksByClear) {
+      EXPECT_EQ(out.substr(0, clear), "\033]2;quizplayer\a\033(B\033[0;38;5;248;48;5;16m");
+      const int row = 12 + w.originRow();
+      EXPECT_EQ(out.substr(clear + 7),
+                "\033[" + std::to_string(row) + ";40H\033[38;5;227;48;5;19mx\033[38;5;16;48;5;248m \033[?25l");
+    } else {
+      EXPECT_GT(out.size(), clear + 25 * 6) << "every row drawn";
+    }
+  }
+}
+
 TEST(FrameWriter, TypingAtAVisibleCursorCostsTheCharacterAlone) {
   VideoMemory v = blankScreen();
   write(v, 10, 13, "          ", 0x70);  // an answer field, black on light grey
