@@ -328,6 +328,34 @@ TEST(FramesE2E, ResizedTo24RowsAndBackTheScreenMovesWithTheWindow) {
   EXPECT_EQ(p.restoreFaults(), std::vector<std::string>{});
 }
 
+TEST(FramesE2E, APointingClickChoosesWhatIsUnderItWhereverTheScreenStands) {
+  struct Case {
+    int rows, cols;
+    int rowOffset, colOffset;  // where the screen's cell (1, 1) is, less one
+  };
+  // Rows 2 to 25 on the terminal's 1 to 24; centred in a larger terminal; as it is.
+  const Case cases[] = {{24, 80, -1, 0}, {30, 100, 2, 10}, {25, 80, 0, 0}};
+  const char* const marker = "\u25BA";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    PtyPlayer p;
+    ASSERT_TRUE(p.start({.args = {"--mouse=point"}, .rows = c.rows, .cols = c.cols})) << p.error();
+    ASSERT_TRUE(p.waitForText(kMenuTitle, kStartTimeout)) << p.dump();
+    // "2 Tests" on the screen's row 14, then the box that says there are none.
+    p.send(mouse::click(mouse::Left, 36 + c.colOffset, 14 + c.rowOffset));
+    ASSERT_TRUE(p.waitForText(" No Files were found.", kWait)) << p.dump();
+    p.send(" ");
+    ASSERT_TRUE(p.waitForTextGone("No Files were found.", kWait)) << p.dump();
+    // The menu comes back on the item chosen.
+    ASSERT_TRUE(p.waitUntil([&] { return p.textAt(14 + c.rowOffset, 31 + c.colOffset, 1) == marker; }, kWait))
+        << p.dump();
+    // "4 Quit" on the screen's row 16.
+    p.send(mouse::click(mouse::Left, 34 + c.colOffset, 16 + c.rowOffset));
+    ASSERT_TRUE(p.waitForExit(kWait)) << p.dump();
+    EXPECT_EQ(p.status().code, 0);
+  }
+}
+
 TEST(FramesE2E, At80x24TheMouseChoosesAsInAFullTerminal) {
   PtyPlayer player;
   player.writeFile("PLANETS.MLT", planetsQuiz());
