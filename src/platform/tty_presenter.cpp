@@ -29,10 +29,6 @@ void TtyTerminal::forgetShownScreen() {
 
 void TtyTerminal::repaintInFullAfterNextFrame() { writer_.repaintInFullAfterNextFrame(); }
 
-void TtyTerminal::bell() {
-  if (tty::active()) send(caps_.bel);
-}
-
 void TtyTerminal::present(const VideoMemory& screen) {
   takeBackIfContinued();
   last_ = screen;

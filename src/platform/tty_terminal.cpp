@@ -142,6 +142,8 @@ bool TtyTerminal::start(std::string& whyNot) {
   if (vtModes) modeResets_ += "\017";
   modeResets_ += caps_.rmkx;
   hasAlternateScreen_ = !caps_.smcup.empty();
+  // The bell as the terminal describes it; a terminal that names none still knows BEL.
+  bell_ = caps_.bel.empty() ? "\a" : caps_.bel;
 
   // The screen is entered at once, so that the leave sequence of a signal from here on
   // always has an entered screen to leave.
@@ -265,6 +267,11 @@ void TtyTerminal::handOver() {
   writer_.forgetPen();
   writer_.forgetCursor();
   tty::restoreModes();
+}
+
+void TtyTerminal::bell() {
+  // Written at once, between frames: every frame has gone out whole in its own write.
+  if (tty::active()) tty::writeAll(STDOUT_FILENO, bell_.data(), bell_.size());
 }
 
 void TtyTerminal::takeBack() {

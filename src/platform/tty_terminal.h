@@ -89,6 +89,7 @@ class TtyTerminal final : public Terminal {
   std::string modeResets_;   // what a child may have left set, put back
   std::string scrollRegion_;  // csr capability, empty when the terminal has none
   bool hasAlternateScreen_ = false;
+  std::string bell_;         // rings the terminal's bell
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;
