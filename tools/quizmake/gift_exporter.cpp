@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <string_view>
+
+#include "bank_export.h"
+#include "import_text.h"
+#include "platform/cp437.h"
+#include "source_text.h"
+
+namespace qp::quizmake {
+
+namespace {
+
+const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to 49 %",
+                                "50 to 59 %", "60 to 69 %", "70 to 79 %", "80 to 89 %",
+                                "90 to 99 %", "100 %"};
+
+// The signs GIFT gives a meaning of its own; a backslash before one stands for the sign.
+bool isGiftSpecial(char c) { return std::string_view("~=#{}:\\").find(c) != std::string_view::npos; }
+
+// A text of a question as GIFT writes it. In an [html] question the signs HTML reads as
+// markup are written as entities too.
+std::string giftText(const std::string& utf8, bool html) {
+  std::string out;
+  out.reserve(utf8.size() + 8);
+  for (char c : utf8) {
+    if (isGiftSpecial(c)) out.push_back('\\');
+    if (html && c == '&') out += "&amp;";
+    else if (html && c == '<') out += "&lt;";
+    else if (html && c == '>') out += "&gt;";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+// An answer after its = or ~: a text that begins with % would be read as a weight (%50%),
+// and a blank before it keeps it a text.
+std::string giftAnswer(const std::string& utf8, bool html) {
+  std::string text = giftText(utf8, html);
+  return !text.empty() && text[0] == '%' ? " " + text : text;
+}
+
+template <size_t N>
+std::string joined(const std::array<std::string, N>& lines) {
+  return joinedLines(lines.data(), N);
+}
+
+bool holdsArrow(const std::string& utf8) { return utf8.find("->") != std::string::npos; }
+
+// Writes one question: its title, its text and its answers in { }, each on a line.
+class QuestionWriter {
+ public:
+  explicit QuestionWriter(std::string& out) : out_(out) {}
+
+  // `html` when some answer holds "->", which GIFT reads as a matching pair unless it is
+  // written as an entity.
+  void begin(const std::string& caption, const std::string& text, bool html) {
+    html_ = html;
+    const std::string title = plainUtf8(caption);
+    if (!title.empty()) out_ += "::" + giftText(title, false) + "::";
+    // A text that begins like a format or a comment is kept a text by a format of its own.
+    if (html_) out_ += "[html]";
+    else if (text.rfind("[", 0) == 0 || (title.empty() && text.rfind("//", 0) == 0)) out_ += "[plain]";
+    out_ += giftText(text, html_);
+    out_ += text.empty() ? "{\n" : " {\n";
+  }
+  void answer(char mark, const std::string& utf8, const std::string& feedback = "", const char* weight = "") {
+    out_ += "  ";
+    out_ += mark;
+    out_ += weight;
+    out_ += giftAnswer(utf8, html_);
+    if (!feedback.empty()) out_ += "#" + giftText(feedback, html_);
+    out_ += "\n";
+  }
+  void pair(const std::string& question, const std::string& answer) {
+    out_ += "  =" + giftAnswer(question, html_) + " -> " + giftText(answer, html_) + "\n";
+  }
+  void end() { out_ += "}\n\n"; }
+
+ private:
+  std::string& out_;
+  bool html_ = false;
+};
+
+class GiftExport {
+ public:
+  GiftExport(const QuizSource& quiz, const std::string& fileName) : quiz_(quiz), fileName_(fileName) {}
+
+  ExportedBank run() {
+    header();
+    switch (quiz_.kind) {
+      case QuizKind::Matching: matching(); break;
+      case QuizKind::MultipleChoice:
+        for (size_t n = 0; n < quiz_.multipleChoice.size(); ++n) multipleChoice(quiz_.multipleChoice[n]);
+        break;
+      case QuizKind::TypedAnswer:
+        for (size_t n = 0; n < quiz_.typedAnswer.size(); ++n) typedAnswer(n + 1, quiz_.typedAnswer[n]);
+        break;
+    }
+    if (!kept_.empty()) {
+      bank_.warnings.insert(bank_.warnings.begin(), fileName_ + ": GIFT has no place for " + namesInText(kept_) +
+                                                        ": they are in comments at the top");
+    }
+    bank_.text = std::move(out_);
+    return std::move(bank_);
+  }
+
+ private:
+  void comment(const std::string& line) {
+    out_ += "// " + line;
+    while (out_.back() == ' ') out_.pop_back();
+    out_ += "\n";
+  }
+
+  // What a quiz file holds beside its questions, in comments, since a bank has none of it.
+  void header() {
+    const QuizHeader& h = quiz_.header;
+    comment(std::string("A ") + kindName(quiz_.kind) + " quiz, exported by quizmake from " +
+            commentSafeName(fileName_));
+    comment("The quiz file's own texts, which GIFT has no place for:");
+    if (!isBlank(h.title)) kept_.push_back("the title");
+    comment("title: " + cp437ToUtf8(h.title));
+    if (!isBlank(h.author)) kept_.push_back("the author");
+    comment("author: " + cp437ToUtf8(h.author));
+    if (std::any_of(h.resultLines.begin(), h.resultLines.end(), [](const std::string& l) { return !l.empty(); }))
+      kept_.push_back("the result lines");
+    for (size_t k = 0; k < 10; ++k) comment(std::string("result ") + kBands[k] + ": " + cp437ToUtf8(h.resultLines[k]));
+    // A matching quiz asks its pairs with the intro's words: they are the question's text.
+    size_t intro = h.introLines.size();
+    while (intro > 0 && h.introLines[intro - 1].empty()) --intro;
+    if (quiz_.kind != QuizKind::Matching && intro > 0) {
+      kept_.push_back("the intro");
+      for (size_t k = 0; k < intro; ++k) comment("intro: " + cp437ToUtf8(h.introLines[k]));
+    }
+    if (quiz_.kind != QuizKind::Matching) {
+      // An import offers Review when some question is listed; only a quiz that hides a
+      // Review it could offer says something the questions do not.
+      comment(std::string("review: ") + (quiz_.reviewAllowed ? "true" : "false"));
+      if (!quiz_.reviewAllowed && anyListed()) kept_.push_back("\"review = false\"");
+    }
+    out_ += "\n";
+  }
+
+  bool anyListed() const {
+    auto listed = [](const auto& q) { return !isBlank(q.reviewCaption) && anyInformation(q.infoLines); };
+    return std::any_of(quiz_.multipleChoice.begin(), quiz_.multipleChoice.end(), listed) ||
+           std::any_of(quiz_.typedAnswer.begin(), quiz_.typedAnswer.end(), listed);
+  }
+
+  void warn(size_t n, const std::string& what) {
+    bank_.warnings.push_back(fileName_ + ": question " + std::to_string(n) + ": " + what);
+  }
+
+  // The pairs of a matching quiz are one question of GIFT, asked in the intro's words.
+  void matching() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    bool html = false;
+    for (size_t n = 0; n < quiz_.matching.size(); ++n) {
+      const QuizRecord& r = quiz_.matching[n];
+      std::string question = plainUtf8(r.question), answer = plainUtf8(r.answer);
+      if (question.empty()) {
+        warn(n + 1, "left out: its question is blank, and a GIFT pair needs one");
+        continue;
+      }
+      html = html || holdsArrow(question);
+      pairs.emplace_back(std::move(question), std::move(answer));
+    }
+    if (pairs.empty()) return;
+    QuestionWriter w(out_);
+    w.begin("", joined(quiz_.header.introLines), html);
+    for (const auto& [question, answer] : pairs) w.pair(question, answer);
+    w.end();
+  }
+
+  void multipleChoice(const MultipleChoiceRecord& r) {
+    std::vector<std::string> wrong;
+    for (const std::string& a : r.wrongAnswers)
+      if (!isBlank(a)) wrong.push_back(plainUtf8(a));  // a blank one is never offered
+    const std::string right = plainUtf8(r.rightAnswer);
+    bool html = holdsArrow(right) || std::any_of(wrong.begin(), wrong.end(), holdsArrow);
+    QuestionWriter w(out_);
+    w.begin(r.reviewCaption, joined(r.questionLines), html);
+    // A lone answer with = would be a short answer; ~ with the whole credit keeps it a choice.
+    if (wrong.empty()) w.answer('~', right, joined(r.infoLines), "%100%");
+    else w.answer('=', right, joined(r.infoLines));
+    for (const std::string& a : wrong) w.answer('~', a);
+    w.end();
+  }
+
+  void typedAnswer(size_t n, const TypedAnswerRecord& r) {
+    // GIFT's first right answer is the one shown; it is also accepted, which changes
+    // nothing when an accepted answer lies within it.
+    std::vector<std::string> accepted;
+    for (const std::string& a : r.acceptedAnswers)
+      if (!isBlank(a)) accepted.push_back(plainUtf8(a));
+    const std::string shown = plainUtf8(r.answerText);
+    auto squeezed = [](std::string s) {
+      s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+      return s;
+    };
+    const std::string judged = squeezed(capitalsAtoZ(shown));
+    bool covered = std::any_of(accepted.begin(), accepted.end(), [&](const std::string& a) {
+      std::string s = squeezed(a);
+      return !s.empty() && judged.find(s) != std::string::npos;
+    });
+    if (!shown.empty() && !covered)
+      warn(n, "the answer shown, \"" + shown + "\", is not accepted in the player; GIFT accepts its first answer");
+    for (const std::string& a : accepted)
+      if (a != capitalsAtoZ(a))
+        warn(n, "the accepted answer \"" + a + "\" has small letters and never matches in the player; "
+                "GIFT matches it in any case");
+    bool html = holdsArrow(shown) || std::any_of(accepted.begin(), accepted.end(), holdsArrow);
+    QuestionWriter w(out_);
+    w.begin(r.reviewCaption, joined(r.questionLines), html);
+    w.answer('=', shown, joined(r.infoLines));
+    for (const std::string& a : accepted)
+      if (a != shown) w.answer('=', a);
+    w.end();
+  }
+
+  const QuizSource& quiz_;
+  const std::string& fileName_;
+  std::string out_;
+  std::vector<std::string> kept_;  // what the comments keep, for the warning
+  ExportedBank bank_;
+};
+
+}  // namespace
+
+std::string plainUtf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437ToUtf8(cp437)) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(c);
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string joinedLines(const std::string* lines, size_t count) {
+  std::string out;
+  for (size_t k = 0; k < count; ++k) {
+    std::string line = plainUtf8(lines[k]);
+    if (line.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += line;
+  }
+  return out;
+}
+
+std::string namesInText(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t k = 0; k < names.size(); ++k) out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  return out;
+}
+
+ExportedBank exportGift(const QuizSource& quiz, const std::string& fileName) {
+  return GiftExport(quiz, fileName).run();
+}
+
+}  // namespace qp::quizmake
