@@ -104,6 +104,21 @@ ReviewScan QuestionRecordFile::scanReview() {
   return scan;
 }
 
+void QuestionRecordFile::forEachRecord(int64_t first, int64_t count,
+                                       const std::function<void(const uint8_t*)>& decode) {
+  if (count <= 0) return;
+  const int64_t size = layout_.recordSize;
+  const int64_t block = std::max<int64_t>(1, std::min<int64_t>(count, (int64_t{1} << 20) / size));
+  std::vector<uint8_t> records(static_cast<size_t>(block * size));
+  seekQuizRecord(*file_, first);
+  for (int64_t done = 0; done < count;) {
+    const int64_t n = std::min(block, count - done);
+    readQuizRecords(*file_, records.data(), n);
+    for (int64_t i = 0; i < n; ++i) decode(records.data() + i * size);
+    done += n;
+  }
+}
+
 std::vector<uint8_t> QuestionRecordFile::readRecordBytes(int64_t recordNumber) {
   std::vector<uint8_t> record(static_cast<size_t>(layout_.recordSize));
   seekQuizRecord(*file_, recordNumber);

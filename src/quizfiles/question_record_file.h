@@ -3,6 +3,7 @@
 // one size (see quiz_layouts.h), their header records and their review scan.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class QuestionRecordFile {
   // Opens the file; a failure is the I/O error stop.
   QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name);
   std::vector<uint8_t> readRecordBytes(int64_t recordNumber);
+  // Hands each of `count` records from `first` on to `decode`, read a block at a time: a
+  // whole quiz is read at the speed of the disk, not of a read per record. Past the end,
+  // the I/O error stop at the first record not whole, as reading them one by one gives.
+  void forEachRecord(int64_t first, int64_t count, const std::function<void(const uint8_t*)>& decode);
   // A caption that is not blank and some information that is not: the question is
   // listed for Review.
   bool listedForReview(const uint8_t* record) const;

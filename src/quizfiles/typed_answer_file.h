@@ -9,6 +9,7 @@
 // readRecord(scan.reviewRecord(k)) for review entry k.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "quizfiles/question_record_file.h"
 
@@ -31,10 +32,13 @@ class TypedAnswerFile : public QuestionRecordFile {
   TypedAnswerRecord readRecord(int recordNumber);
   // Question n (1..questionCount), which is record n + 1.
   TypedAnswerRecord readQuestion(int n) { return readRecord(n + 1); }
+  // Questions first..first + count - 1 in one go, for a reader of the whole quiz.
+  std::vector<TypedAnswerRecord> readQuestions(int first, int count);
 
  private:
   friend TypedAnswerFile openTypedAnswerFile(const std::string& name);
   explicit TypedAnswerFile(const std::string& name);
+  TypedAnswerRecord decodeRecord(const uint8_t* bytes) const;
 };
 
 // Opens the file; a failure is the I/O error stop (the DOS error number of the open).

@@ -139,7 +139,7 @@ TEST_F(ExportTest, SignsOfGiftComeBackAsWritten) {
                         "wrong = [\"F\"]\ncaption = \"[markdown]\"\n"},
       {"SIGNS.TST", "kind = \"typed-answer\"\n"
                     "[[question]]\nlines = [\"" + s + "\"]\nanswer = \"" + s + " {A}=B~C\"\naccepted = [\"{A}=B~C\", "
-                        "\"X:\\\\Y#Z\", \"2->3\"]\ncaption = \"" + s + "\"\ninfo = [\"" + s + "\"]\n"
+                        "\"X:\\\\Y#Z\", \"2->3\"]\ncaption = \"" + s + "\"\ninfo = [\"☺ ⌂ café ½\", \"" + s + "\"]\n"
                         "[[question]]\nlines = [\"$CATEGORY: not a category\"]\nanswer = \"%100%\"\n"
                         "accepted = [\"%100%\"]\n"},
       {"SIGNS.QIZ", "kind = \"matching\"\nintro = [\"" + s + "\", \"Match {them}.\"]\n"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "bank_export.h"
@@ -16,11 +17,18 @@ const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to
                                 "90 to 99 %", "100 %"};
 
 // The signs GIFT gives a meaning of its own; a backslash before one stands for the sign.
-bool isGiftSpecial(char c) { return std::string_view("~=#{}:\\").find(c) != std::string_view::npos; }
+bool isGiftSpecial(char c) {
+  switch (c) {
+    case '~': case '=': case '#': case '{': case '}': case ':': case '\\': return true;
+    default: return false;
+  }
+}
 
 // A text of a question as GIFT writes it. In an [html] question the signs HTML reads as
 // markup are written as entities too.
 std::string giftText(const std::string& utf8, bool html) {
+  auto plain = [&](char c) { return !isGiftSpecial(c) && !(html && (c == '&' || c == '<' || c == '>')); };
+  if (std::all_of(utf8.begin(), utf8.end(), plain)) return utf8;  // most texts
   std::string out;
   out.reserve(utf8.size() + 8);
   for (char c : utf8) {
@@ -69,7 +77,10 @@ class QuestionWriter {
     out_ += mark;
     out_ += weight;
     out_ += giftAnswer(utf8, html_);
-    if (!feedback.empty()) out_ += "#" + giftText(feedback, html_);
+    if (!feedback.empty()) {
+      out_ += '#';
+      out_ += giftText(feedback, html_);
+    }
     out_ += "\n";
   }
   void pair(const std::string& question, const std::string& answer) {
@@ -87,6 +98,8 @@ class GiftExport {
   GiftExport(const QuizSource& quiz, const std::string& fileName) : quiz_(quiz), fileName_(fileName) {}
 
   ExportedBank run() {
+    // Some 250 bytes a question: grown by doubling instead, the bank is copied again and again.
+    out_.reserve(4096 + 256 * (quiz_.matching.size() + quiz_.multipleChoice.size() + quiz_.typedAnswer.size()));
     header();
     switch (quiz_.kind) {
       case QuizKind::Matching: matching(); break;
@@ -228,10 +241,24 @@ class GiftExport {
 }  // namespace
 
 std::string plainUtf8(const std::string& cp437) {
+  // The UTF-8 of every code, worked out once: a large quiz has some million characters.
+  static const std::array<std::string, 256> kUtf8 = [] {
+    std::array<std::string, 256> table;
+    for (int code = 0; code < 256; ++code) appendUtf8(table[static_cast<size_t>(code)], cp437ToUnicode(static_cast<uint8_t>(code)));
+    return table;
+  }();
+  // Most texts are printable ASCII with single blanks between words: they are taken as
+  // they are. Codes 0..31 and 127 are the glyphs the player shows for them.
+  bool plain = cp437.empty() || (cp437.front() != ' ' && cp437.back() != ' ');
+  for (size_t i = 0; plain && i < cp437.size(); ++i)
+    plain = cp437[i] >= 0x20 && cp437[i] < 0x7F && !(cp437[i] == ' ' && cp437[i + 1] == ' ');
+  if (plain) return cp437;
   std::string out;
-  for (char c : cp437ToUtf8(cp437)) {
+  out.reserve(cp437.size());
+  for (char c : cp437) {
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(c);
+    if (c >= 0x20 && c < 0x7F) out.push_back(c);
+    else out += kUtf8[static_cast<uint8_t>(c)];
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

@@ -17,7 +17,7 @@ void loadQuestionRecords(File file, QuizSource& quiz, std::vector<Record>& quest
   quiz.header = file.readHeader();
   const int32_t count = file.questionCount();
   quiz.reviewAllowed = file.readIntro(quiz.header) != 0;
-  for (int n = 1; n <= count; ++n) questions.push_back(file.readQuestion(n));
+  questions = file.readQuestions(1, count);
 }
 
 }  // namespace
