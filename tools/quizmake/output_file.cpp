@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "quizmake_error.h"
@@ -77,18 +78,30 @@ std::string tempTemplate(const std::string& path) {
   return folder + ".quizmake.XXXXXX";
 }
 
-}  // namespace
+// False, with errno set, when the bytes could not all be written.
+bool writeAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
-void writeFileWhole(const std::string& path, std::string_view bytes) {
+// The regular file at `path` (none there yet when `old` is null) replaced by one holding
+// `bytes`, through a temporary file beside it.
+void replaceFile(const std::string& path, const struct stat* old, std::string_view bytes) {
   std::string temp = tempTemplate(path);
   if (temp.size() >= sizeof tempPath)
     throw QuizmakeError(path + ": cannot write beside it: " + std::strerror(ENAMETOOLONG));
 
   // A file that is replaced keeps its permissions; a new one gets what the umask allows.
-  struct stat old {};
   mode_t mode;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
+  if (old) {
+    mode = old->st_mode & 07777;
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -116,13 +129,7 @@ void writeFileWhole(const std::string& path, std::string_view bytes) {
     throw QuizmakeError(path + ": " + what + ": " + reason);
   };
   if (fchmod(fd, mode) != 0) fail("cannot set the permissions");
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot write");
-    done += static_cast<size_t>(n);
-  }
+  if (!writeAll(fd, bytes)) fail("cannot write");
   if (fsync(fd) != 0) fail("cannot write");
   if (::close(fd) != 0) {
     std::string reason = std::strerror(errno);
@@ -137,6 +144,75 @@ void writeFileWhole(const std::string& path, std::string_view bytes) {
     throw QuizmakeError(path + ": cannot replace it: " + reason);
   }
   armed = 0;
+}
+
+// A character device or a FIFO takes the bytes as a stream: opened as it is, never
+// created, truncated or renamed over, as cp and tee write to one. A FIFO's open waits
+// for a reader, as theirs does.
+void writeInPlace(const std::string& path, const struct stat& expected, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  // What was opened must be what was looked at: anything else put there meanwhile is
+  // left as it is.
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino ||
+      (st.st_mode & S_IFMT) != (expected.st_mode & S_IFMT)) {
+    ::close(fd);
+    throw QuizmakeError(path + ": cannot write: it changed while it was opened");
+  }
+  // No fsync: devices and FIFOs have nothing to flush, and many refuse it.
+  if (!writeAll(fd, bytes)) {
+    std::string reason = std::strerror(errno);
+    ::close(fd);
+    throw QuizmakeError(path + ": cannot write: " + reason);
+  }
+  if (::close(fd) != 0) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+}
+
+// What a name that can be neither written nor replaced is.
+const char* unwritableKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISBLK(mode)) return "a block device";
+  return "something that is not a file";
+}
+
+}  // namespace
+
+void writeFileWhole(const std::string& path, std::string_view bytes) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) {
+    if (errno != ENOENT) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+    replaceFile(path, nullptr, bytes);
+    return;
+  }
+  const char* const kWritable = " (only to a file, a FIFO or a character device)";
+  struct stat st = named;
+  if (S_ISLNK(named.st_mode) && ::stat(path.c_str(), &st) != 0) {
+    // Writing through a link that leads nowhere would make a file wherever it points.
+    if (errno == ENOENT)
+      throw QuizmakeError(path + ": cannot write to a symbolic link that leads nowhere" + kWritable);
+    throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  }
+  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+    writeInPlace(path, st, bytes);
+    return;
+  }
+  if (!S_ISREG(st.st_mode))
+    throw QuizmakeError(path + ": cannot write to " + unwritableKind(st.st_mode) + kWritable);
+  if (!S_ISLNK(named.st_mode)) {
+    replaceFile(path, &st, bytes);
+    return;
+  }
+  // A link to a file: the file it leads to is replaced and the link kept.
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  std::string target = resolved;
+  std::free(resolved);
+  struct stat again {};
+  if (::stat(target.c_str(), &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)
+    throw QuizmakeError(path + ": cannot write: the file its link leads to cannot be found by name");
+  replaceFile(target, &st, bytes);
 }
 
 }  // namespace qp::quizmake
