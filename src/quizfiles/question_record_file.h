@@ -26,6 +26,10 @@ struct ReviewScan {
   int32_t reviewRecord(int k) const;
 };
 
+// Review lists by 16-bit record numbers: record 32,767, question 32,766, is the last a
+// review list can name. No scan reads past it.
+inline constexpr int64_t kLastListableRecord = 32767;
+
 // True when some information line is not blank.
 bool anyInformation(const std::array<std::string, 7>& infoLines);
 
@@ -43,10 +47,17 @@ class QuestionRecordFile {
   // The eleven intro lines from record 1 into the header; gives the reviewAllowed byte
   // (nonzero: Review may be offered).
   uint8_t readIntro(QuizHeader& header);
+  // Whether the title screen offers Review: the file allows it (the reviewAllowed byte
+  // is nonzero) and lists some question. The scan stops at the first listed question or
+  // at the last listable record, so a large file costs no more than its first 32,766
+  // questions; a damaged tail stops here, as reading on to it would.
+  bool offersReview(uint8_t reviewAllowed);
   // Every question with a caption and some information, by caption, in file order, at
-  // most 100. A damaged tail stops the scan wherever the hundredth entry is, as it
-  // would in a shorter file.
+  // most 100 and none past the last listable record. A damaged tail stops the scan
+  // wherever the hundredth entry is, as it would in a shorter file.
   ReviewScan scanReview();
+  // What the file has read since it was opened, in bytes.
+  int64_t bytesRead() const { return file_->bytesRead(); }
 
  protected:
   // Opens the file; a failure is the I/O error stop.
@@ -56,6 +67,8 @@ class QuestionRecordFile {
   // whole quiz is read at the speed of the disk, not of a read per record. Past the end,
   // the I/O error stop at the first record not whole, as reading them one by one gives.
   void forEachRecord(int64_t first, int64_t count, const std::function<void(const uint8_t*)>& decode);
+  // The questions listed for Review, by caption, up to `entries` of them.
+  ReviewScan scanListed(int entries);
   // A caption that is not blank and some information that is not: the question is
   // listed for Review.
   bool listedForReview(const uint8_t* record) const;
