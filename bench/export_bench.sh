@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Times `quizmake export` of a multiple-choice quiz of 10,000 questions (each with a
-# caption, information and four wrong answers, a GIFT sign in every tenth) to GIFT and to
-# Aiken: the median and the spread of repeated whole runs of the program, its start
+# caption, information and four wrong answers, a GIFT sign in every tenth) to GIFT, to a
+# file (written whole: a temporary file, fsync, rename) and to standard output, and to
+# Aiken; and `quizmake dump` of the same quiz beside them. It prints the median and the spread of repeated whole runs of the program, its start
 # included. `quizmake --version` and /bin/true, timed the same way, show what starting a
 # program costs here.
 #
@@ -50,6 +51,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf 
 # Interleaved, so that the machine's load falls on all of them alike.
 for ((i = 0; i < runs; i++)); do
   time_us "$quizmake" export "$work/BENCH.MLT" "$work/out.gift" >> "$work/gift.times"
+  time_us "$quizmake" export "$work/BENCH.MLT" >> "$work/stdout.times"
   time_us "$quizmake" export --to aiken "$work/BENCH.MLT" "$work/out.aiken" >> "$work/aiken.times"
   time_us "$quizmake" dump "$work/BENCH.MLT" "$work/out.toml" >> "$work/dump.times"
   time_us "$quizmake" --version >> "$work/version.times"
@@ -58,7 +60,8 @@ done
 mlt=$(wc -c < "$work/BENCH.MLT")
 gift=$(wc -c < "$work/bank.gift")
 echo "export of a .MLT of 10,000 questions ($mlt bytes) to GIFT ($gift bytes): $(median < "$work/gift.times")   goal: under 50 ms"
-echo "export of the same to Aiken:                          $(median < "$work/aiken.times")"
+echo "the same to standard output (no file, no fsync):      $(median < "$work/stdout.times")"
+echo "export of the same to Aiken (a file):                 $(median < "$work/aiken.times")"
 echo "dump of the same as a source (for comparison):        $(median < "$work/dump.times")"
 echo "quizmake --version (its start alone):                 $(median < "$work/version.times")"
 echo "/bin/true (starting a program):                       $(median < "$work/true.times")"
