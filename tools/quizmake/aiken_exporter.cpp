@@ -2,22 +2,30 @@
 #include <algorithm>
 
 #include "bank_export.h"
+#include "quiz_loader.h"
 #include "platform/cp437.h"
 
 namespace qp::quizmake {
 
-ExportedBank exportAiken(const QuizSource& quiz, const std::string& fileName) {
+ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
   ExportedBank bank;
-  if (quiz.kind != QuizKind::MultipleChoice) {
-    bank.refusals.push_back(fileName + ": a " + kindName(quiz.kind) +
+  if (kind != QuizKind::MultipleChoice) {
+    bank.refusals.push_back(fileName + ": a " + kindName(kind) +
                             " quiz cannot be written as Aiken, which holds multiple-choice questions only; "
                             "export it as GIFT");
     return bank;
   }
   std::string out;
   bool captions = false, information = false;
-  for (size_t n = 1; n <= quiz.multipleChoice.size(); ++n) {
-    const MultipleChoiceRecord& r = quiz.multipleChoice[n - 1];
+  QuizHeader h;
+  size_t n = 0;
+  QuizFileVisitor visit;
+  visit.header = [&](const QuizSource& quiz, int32_t questions) {
+    h = quiz.header;
+    out.reserve(256 * static_cast<size_t>(questions));
+  };
+  visit.multipleChoice = [&](const MultipleChoiceRecord& r) {
+    ++n;
     auto refuse = [&](const std::string& why) {
       bank.refusals.push_back(fileName + ": question " + std::to_string(n) + ": " + why);
     };
@@ -36,10 +44,10 @@ ExportedBank exportAiken(const QuizSource& quiz, const std::string& fileName) {
     out += text + "\n";
     for (size_t k = 0; k < answers.size(); ++k) out += std::string(1, static_cast<char>('A' + k)) + ". " + answers[k] + "\n";
     out += "ANSWER: A\n\n";
-  }
+  };
+  readQuizFile(fileName, kind, visit);
   if (!bank.refusals.empty()) return bank;
   std::vector<std::string> lost;
-  const QuizHeader& h = quiz.header;
   if (!isBlank(h.title)) lost.push_back("the title");
   if (!isBlank(h.author)) lost.push_back("the author");
   if (std::any_of(h.resultLines.begin(), h.resultLines.end(), [](const std::string& l) { return !l.empty(); }))

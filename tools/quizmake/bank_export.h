@@ -16,13 +16,14 @@ struct ExportedBank {
   std::vector<std::string> warnings;
 };
 
-// The quiz as GIFT: one question a block, the Review caption as its title, the
-// information lines as the right answer's feedback; the header in comments at the top.
-// `fileName` names the quiz file in the comments and the messages.
-ExportedBank exportGift(const QuizSource& quiz, const std::string& fileName);
+// The quiz file of the kind, read through the player's readers, as GIFT: one question a
+// block, the Review caption as its title, the information lines as the right answer's
+// feedback; the header in comments at the top. `fileName` also names the quiz file in the
+// comments and the messages. A damaged file ends in qp::IoErrorStop, as in the player.
+ExportedBank exportGift(const std::string& fileName, QuizKind kind);
 
-// The quiz as Aiken: refused unless it is a multiple-choice quiz.
-ExportedBank exportAiken(const QuizSource& quiz, const std::string& fileName);
+// The same as Aiken: refused unless it is a multiple-choice quiz.
+ExportedBank exportAiken(const std::string& fileName, QuizKind kind);
 
 // A stored text of several lines as one: the lines that are not blank, in UTF-8, each
 // trimmed, joined by one blank. The importers lay it out again at the field's width.

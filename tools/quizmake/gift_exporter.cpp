@@ -5,6 +5,7 @@
 
 #include "bank_export.h"
 #include "import_text.h"
+#include "quiz_loader.h"
 #include "platform/cp437.h"
 #include "source_text.h"
 
@@ -95,25 +96,22 @@ class QuestionWriter {
 
 class GiftExport {
  public:
-  GiftExport(const QuizSource& quiz, const std::string& fileName) : quiz_(quiz), fileName_(fileName) {}
+  explicit GiftExport(const std::string& fileName) : fileName_(fileName) {}
 
-  ExportedBank run() {
-    // Some 250 bytes a question: grown by doubling instead, the bank is copied again and again.
-    out_.reserve(4096 + 256 * (quiz_.matching.size() + quiz_.multipleChoice.size() + quiz_.typedAnswer.size()));
-    header();
-    switch (quiz_.kind) {
-      case QuizKind::Matching: matching(); break;
-      case QuizKind::MultipleChoice:
-        for (size_t n = 0; n < quiz_.multipleChoice.size(); ++n) multipleChoice(quiz_.multipleChoice[n]);
-        break;
-      case QuizKind::TypedAnswer:
-        for (size_t n = 0; n < quiz_.typedAnswer.size(); ++n) typedAnswer(n + 1, quiz_.typedAnswer[n]);
-        break;
-    }
-    if (!kept_.empty()) {
+  ExportedBank run(QuizKind kind) {
+    QuizFileVisitor visit;
+    visit.header = [&](const QuizSource& quiz, int32_t questions) { header(quiz, questions); };
+    visit.matching = [&](const QuizRecord& r) { matching_.push_back(r); };
+    visit.multipleChoice = [&](const MultipleChoiceRecord& r) { multipleChoice(r); };
+    visit.typedAnswer = [&](const TypedAnswerRecord& r) { typedAnswer(r); };
+    readQuizFile(fileName_, kind, visit);
+    if (kind == QuizKind::Matching) matching();
+    // An import offers Review when some question is listed; only a quiz that hides a
+    // Review it could offer says something the questions do not.
+    if (kind != QuizKind::Matching && !reviewAllowed_ && anyListed_) kept_.push_back("\"review = false\"");
+    if (!kept_.empty())
       bank_.warnings.insert(bank_.warnings.begin(), fileName_ + ": GIFT has no place for " + namesInText(kept_) +
                                                         ": they are in comments at the top");
-    }
     bank_.text = std::move(out_);
     return std::move(bank_);
   }
@@ -126,9 +124,12 @@ class GiftExport {
   }
 
   // What a quiz file holds beside its questions, in comments, since a bank has none of it.
-  void header() {
-    const QuizHeader& h = quiz_.header;
-    comment(std::string("A ") + kindName(quiz_.kind) + " quiz, exported by quizmake from " +
+  void header(const QuizSource& quiz, int32_t questions) {
+    // Some 250 bytes a question: grown by doubling instead, the bank is copied again and again.
+    out_.reserve(4096 + 256 * static_cast<size_t>(questions));
+    reviewAllowed_ = quiz.reviewAllowed;
+    const QuizHeader& h = intro_ = quiz.header;
+    comment(std::string("A ") + kindName(quiz.kind) + " quiz, exported by quizmake from " +
             commentSafeName(fileName_));
     comment("The quiz file's own texts, which GIFT has no place for:");
     if (!isBlank(h.title)) kept_.push_back("the title");
@@ -141,23 +142,17 @@ class GiftExport {
     // A matching quiz asks its pairs with the intro's words: they are the question's text.
     size_t intro = h.introLines.size();
     while (intro > 0 && h.introLines[intro - 1].empty()) --intro;
-    if (quiz_.kind != QuizKind::Matching && intro > 0) {
+    if (quiz.kind != QuizKind::Matching && intro > 0) {
       kept_.push_back("the intro");
       for (size_t k = 0; k < intro; ++k) comment("intro: " + cp437ToUtf8(h.introLines[k]));
     }
-    if (quiz_.kind != QuizKind::Matching) {
-      // An import offers Review when some question is listed; only a quiz that hides a
-      // Review it could offer says something the questions do not.
-      comment(std::string("review: ") + (quiz_.reviewAllowed ? "true" : "false"));
-      if (!quiz_.reviewAllowed && anyListed()) kept_.push_back("\"review = false\"");
-    }
+    if (quiz.kind != QuizKind::Matching) comment(std::string("review: ") + (quiz.reviewAllowed ? "true" : "false"));
     out_ += "\n";
   }
 
-  bool anyListed() const {
-    auto listed = [](const auto& q) { return !isBlank(q.reviewCaption) && anyInformation(q.infoLines); };
-    return std::any_of(quiz_.multipleChoice.begin(), quiz_.multipleChoice.end(), listed) ||
-           std::any_of(quiz_.typedAnswer.begin(), quiz_.typedAnswer.end(), listed);
+  template <typename Record>
+  void noteListed(const Record& r) {
+    anyListed_ = anyListed_ || (!isBlank(r.reviewCaption) && anyInformation(r.infoLines));
   }
 
   void warn(size_t n, const std::string& what) {
@@ -168,8 +163,8 @@ class GiftExport {
   void matching() {
     std::vector<std::pair<std::string, std::string>> pairs;
     bool html = false;
-    for (size_t n = 0; n < quiz_.matching.size(); ++n) {
-      const QuizRecord& r = quiz_.matching[n];
+    for (size_t n = 0; n < matching_.size(); ++n) {
+      const QuizRecord& r = matching_[n];
       std::string question = plainUtf8(r.question), answer = plainUtf8(r.answer);
       if (question.empty()) {
         warn(n + 1, "left out: its question is blank, and a GIFT pair needs one");
@@ -180,12 +175,14 @@ class GiftExport {
     }
     if (pairs.empty()) return;
     QuestionWriter w(out_);
-    w.begin("", joined(quiz_.header.introLines), html);
+    w.begin("", joined(intro_.introLines), html);
     for (const auto& [question, answer] : pairs) w.pair(question, answer);
     w.end();
   }
 
   void multipleChoice(const MultipleChoiceRecord& r) {
+    ++n_;
+    noteListed(r);
     std::vector<std::string> wrong;
     for (const std::string& a : r.wrongAnswers)
       if (!isBlank(a)) wrong.push_back(plainUtf8(a));  // a blank one is never offered
@@ -200,7 +197,9 @@ class GiftExport {
     w.end();
   }
 
-  void typedAnswer(size_t n, const TypedAnswerRecord& r) {
+  void typedAnswer(const TypedAnswerRecord& r) {
+    const size_t n = ++n_;
+    noteListed(r);
     // GIFT's first right answer is the one shown; it is also accepted, which changes
     // nothing when an accepted answer lies within it.
     std::vector<std::string> accepted;
@@ -231,9 +230,12 @@ class GiftExport {
     w.end();
   }
 
-  const QuizSource& quiz_;
   const std::string& fileName_;
   std::string out_;
+  QuizHeader intro_;
+  bool reviewAllowed_ = true, anyListed_ = false;
+  size_t n_ = 0;                    // the question being written, from 1
+  std::vector<QuizRecord> matching_;
   std::vector<std::string> kept_;  // what the comments keep, for the warning
   ExportedBank bank_;
 };
@@ -281,8 +283,6 @@ std::string namesInText(const std::vector<std::string>& names) {
   return out;
 }
 
-ExportedBank exportGift(const QuizSource& quiz, const std::string& fileName) {
-  return GiftExport(quiz, fileName).run();
-}
+ExportedBank exportGift(const std::string& fileName, QuizKind kind) { return GiftExport(fileName).run(kind); }
 
 }  // namespace qp::quizmake

@@ -214,19 +214,19 @@ int importBank(const std::string& bank, const std::string& output) {
 int exportBank(const std::string& file, const std::string& output, bool aiken) {
   if (!output.empty() && !isStandardStream(output) && sameFile(resolveName(file), output))
     throw QuizmakeError(output + ": would overwrite the file it is made from");
-  QuizSource quiz = loadQuizFile(file, quizFileKind(file));
-  ExportedBank bank = aiken ? exportAiken(quiz, file) : exportGift(quiz, file);
+  const QuizKind kind = quizFileKind(file);
+  ExportedBank bank = aiken ? exportAiken(file, kind) : exportGift(file, kind);
   if (!bank.refusals.empty()) refuseAll(bank.refusals);
   // What the player does not read is not a question: say so, as dump does.
   size_t size = 0;
   readInput(resolveName(file), "quiz file", 0, &size);
-  const size_t record = static_cast<size_t>(recordSize(quiz.kind));
-  const size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
-  const size_t read = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+  const size_t record = static_cast<size_t>(recordSize(kind));
+  const size_t header = kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
+  const size_t read = header + static_cast<size_t>(maxQuestions(kind));
   if (size / record > read)
     bank.warnings.push_back(file + ": the " + std::to_string(size / record - read) +
-                            " record(s) after the first " + std::to_string(maxQuestions(quiz.kind)) +
-                            " questions are left out: the player reads no further");
+                            " record(s) after the first " + std::to_string(maxQuestions(kind)) +
+                            " questions are left out: the player plays none of them");
   if (size % record != 0)
     bank.warnings.push_back(file + ": the " + std::to_string(size % record) +
                             " byte(s) of a part of a record at the end are left out");
