@@ -19,7 +19,9 @@ cmake --build "$build" --target quizmake -j 6 >/dev/null
 quizmake=$build/quizmake
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A file on tmpfs, where fsync writes nothing back, shows the export apart from the disk.
+shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$shm"' EXIT
 awk 'BEGIN {
   print "kind = \"multiple-choice\"\ntitle = \"Bench\"\nauthor = \"Bench\""
   print "results = [\"0\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"]"
@@ -52,6 +54,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf 
 for ((i = 0; i < runs; i++)); do
   time_us "$quizmake" export "$work/BENCH.MLT" "$work/out.gift" >> "$work/gift.times"
   time_us "$quizmake" export "$work/BENCH.MLT" >> "$work/stdout.times"
+  time_us "$quizmake" export "$work/BENCH.MLT" "$shm/out.gift" >> "$work/shm.times"
   time_us "$quizmake" export --to aiken "$work/BENCH.MLT" "$work/out.aiken" >> "$work/aiken.times"
   time_us "$quizmake" dump "$work/BENCH.MLT" "$work/out.toml" >> "$work/dump.times"
   time_us "$quizmake" --version >> "$work/version.times"
@@ -61,6 +64,7 @@ mlt=$(wc -c < "$work/BENCH.MLT")
 gift=$(wc -c < "$work/bank.gift")
 echo "export of a .MLT of 10,000 questions ($mlt bytes) to GIFT ($gift bytes): $(median < "$work/gift.times")   goal: under 50 ms"
 echo "the same to standard output (no file, no fsync):      $(median < "$work/stdout.times")"
+echo "the same to a file on tmpfs ($shm):    $(median < "$work/shm.times")"
 echo "export of the same to Aiken (a file):                 $(median < "$work/aiken.times")"
 echo "dump of the same as a source (for comparison):        $(median < "$work/dump.times")"
 echo "quizmake --version (its start alone):                 $(median < "$work/version.times")"
