@@ -17,8 +17,8 @@ namespace qp {
 void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
                    const AskQuestion& ask) {
   if (available < 1) {
-    fillBox(1, 24, 80, 25, 0, 0, 0);
-    writeAt(28, 24, 15, 0, "Press any key to continue.");
+    fillBox(1, 24, 80, 25, colours::kPromptBand, 0);
+    writeAt(28, 24, colours::kPrompt, "Press any key to continue.");
     timedWait(10000);
     return;
   }

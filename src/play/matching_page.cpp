@@ -17,21 +17,21 @@ namespace {
 
 constexpr int kQuestionText = 14;
 
-void drawLabel(const LetterLabel& label, int fore, int back) { writeAt(label.column, label.row, fore, back, label.text); }
+void drawLabel(const LetterLabel& label, ColourPair colour) { writeAt(label.column, label.row, colour, label.text); }
 
 void drawQuestionLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.questionLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 7, 0);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kMatchingQuestionLabel);
   }
 }
 
 void drawAnswerLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.answerLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 0, 7);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kLabel);
   }
 }
 
@@ -42,11 +42,11 @@ int wrapDown(int cursor, int n) { return cursor == n ? 1 : cursor + 1; }
 
 void drawMatchingScreen(const std::string& titleLine) {
   drawTitleBar(titleLine, BarHeight::ToRow23, BarInside::Shaded);
-  fillBox(10, 3, 70, 10, 0, 7, 0);
+  fillBox(10, 3, 70, 10, colours::kQuestionPanel, 0);
   drawScorePanel();
-  fillBox(10, 11, 70, 18, 15, 0, 0);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  fillBox(10, 11, 70, 18, colours::kMatchingAnswerPanel, 0);
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
 }
 
 AnswerOrder shuffleAnswers(int n) {
@@ -77,9 +77,9 @@ void pickPair(MatchingPage& p, int& rightCount) {
     }
   }
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
-  writeAt(kQuestionText, chosen.row, 128 + 1, 7, chosen.record.question);
+  writeAt(kQuestionText, chosen.row, colours::kChosenQuestion, chosen.record.question);
   p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-  drawLabel(p.questionLabels[static_cast<size_t>(q)], 7, 0);
+  drawLabel(p.questionLabels[static_cast<size_t>(q)], colours::kMatchingQuestionLabel);
 
   int a = 1;
   for (;;) {
@@ -96,10 +96,10 @@ void pickPair(MatchingPage& p, int& rightCount) {
       break;
     }
   }
-  writeAt(kQuestionText, chosen.row, 1, 7, chosen.record.question);
+  writeAt(kQuestionText, chosen.row, colours::kPairedQuestion, chosen.record.question);
   chosen.answered = true;
   p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-  drawLabel(p.answerLabels[static_cast<size_t>(a)], 0, 7);
+  drawLabel(p.answerLabels[static_cast<size_t>(a)], colours::kLabel);
 
   if (p.answerOrder[static_cast<size_t>(a)] == q) {
     beep();
@@ -126,10 +126,10 @@ void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightC
   p.answerOrder = shuffleAnswers(n);
   for (int i = 1; i <= n; ++i) {
     const PageEntry& e = p.entries[static_cast<size_t>(i)];
-    drawLabel(p.questionLabels[static_cast<size_t>(i)], 7, 0);
-    writeAt(kQuestionText, i + 2, 0, 7, e.record.question);
-    drawLabel(p.answerLabels[static_cast<size_t>(i)], 0, 7);
-    writeAt(kQuestionText, i + 10, 7, 0, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
+    drawLabel(p.questionLabels[static_cast<size_t>(i)], colours::kMatchingQuestionLabel);
+    writeAt(kQuestionText, i + 2, colours::kQuestionPanel, e.record.question);
+    drawLabel(p.answerLabels[static_cast<size_t>(i)], colours::kLabel);
+    writeAt(kQuestionText, i + 10, colours::kMatchingAnswer, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {

@@ -18,8 +18,8 @@ std::string labelText(int p) { return std::string(" ") + static_cast<char>('A' +
 
 void drawLabels(int count, int cursor) {
   for (int p = 1; p <= count; ++p) {
-    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, 14, 4, labelText(p));
-    else writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
+    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, colours::kCursorLabel, labelText(p));
+    else writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
   }
 }
 
@@ -48,9 +48,9 @@ AnswerChoice shuffleOfferedAnswers(std::vector<std::string> offered) {
 void chooseAnswer(const AnswerChoice& choice, int& rightCount) {
   const int c = choice.count();
   for (int p = 1; p <= c; ++p) {
-    writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
+    writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
     const std::string& text = choice.offered[static_cast<size_t>(choice.order[static_cast<size_t>(p)] - 1)];
-    writeAt(kAnswerColumn, kFirstRow + p - 1, 14, 1, text);
+    writeAt(kAnswerColumn, kFirstRow + p - 1, colours::kAnswerPanel, text);
   }
   int cursor = 1;
   for (;;) {
@@ -75,8 +75,8 @@ void chooseAnswer(const AnswerChoice& choice, int& rightCount) {
 void askMultipleChoice(const MultipleChoiceRecord& record, int n, int total,
                        const std::string& titleLine, int& rightCount, bool& continuePlay) {
   showQuestionFrame(titleLine);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
   updateScoreBar(rightCount, total);
   showQuestionText(n, total, record.questionLines);
   const AnswerChoice choice = shuffleOfferedAnswers(offeredAnswers(record));

@@ -24,8 +24,8 @@ void showAnswerPrompt() {
   keys += " Cursor Right  ";
   keys += static_cast<char>(27);
   keys += " Cursor Left   BkSp   END   HOME   DEL";
-  writeAt(1, 24, 0, 3, centreText("Type in your answer then press <ENTER> to continue.", 80));
-  writeAt(1, 25, 0, 3, centreText(keys, 80));
+  writeAt(1, 24, colours::kHelpLine, centreText("Type in your answer then press <ENTER> to continue.", 80));
+  writeAt(1, 25, colours::kHelpLine, centreText(keys, 80));
 }
 
 void askTypedAnswer(const TypedAnswerRecord& record, int n, int total,
@@ -36,7 +36,7 @@ void askTypedAnswer(const TypedAnswerRecord& record, int n, int total,
   std::string answer(static_cast<size_t>(kAnswerFieldLength), ' ');
   showAnswerPrompt();
   editAnswerLine(answer, 10, 13);
-  writeAt(10, 15, 15, 1, record.answerText);
+  writeAt(10, 15, colours::kShownAnswer, record.answerText);
   if (judgeTypedAnswer(record.acceptedAnswers, answer)) {
     beep();
     ++rightCount;

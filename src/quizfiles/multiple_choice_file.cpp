@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
 namespace qp {

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "quizfiles/quiz_header.h"
+#include "quizfiles/quiz_kinds.h"
 #include "quizfiles/quiz_layouts.h"
 
 namespace qp {
@@ -26,12 +27,9 @@ struct ReviewScan {
   int32_t reviewRecord(int k) const;
 };
 
-// Review lists by 16-bit record numbers: record 32,767, question 32,766, is the last a
-// review list can name. No scan reads past it.
-inline constexpr int64_t kLastListableRecord = 32767;
-
-// True when some information line is not blank.
-bool anyInformation(const std::array<std::string, 7>& infoLines);
+// Review lists by 16-bit record numbers: record 32,767, the last question a file of the
+// kind takes, is the last a review list can name. No scan reads past it.
+inline constexpr int64_t kLastListableRecord = kQuestionRecordHeaderRecords - 1 + kQuestionRecordMaxQuestions;
 
 // One open file of records of a kind. The file closes when the object goes, however
 // its owner is left (the I/O error stop unwinds through it). Every failure of a read is
@@ -69,9 +67,8 @@ class QuestionRecordFile {
   void forEachRecord(int64_t first, int64_t count, const std::function<void(const uint8_t*)>& decode);
   // The questions listed for Review, by caption, up to `entries` of them.
   ReviewScan scanListed(int entries);
-  // A caption that is not blank and some information that is not: the question is
-  // listed for Review.
-  bool listedForReview(const uint8_t* record) const;
+  // Whether the question record is listed for Review (listedForReview of quiz_rules.h).
+  bool recordListed(const uint8_t* record) const;
   // The question lines, caption and information lines of a question record.
   void decodeSharedFields(const uint8_t* record, std::array<std::string, 4>& questionLines,
                           std::string& reviewCaption, std::array<std::string, 7>& infoLines) const;

@@ -1,7 +1,6 @@
 #include "rewards/program_runner.h"
 
 #include "platform/machine.h"
-#include "rewards/rewards.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
@@ -15,7 +14,7 @@ constexpr int kWindowLeft = 10, kWindowTop = 9, kWindowRight = 70, kWindowBottom
 constexpr int kInnerWidth = kWindowRight - kWindowLeft - 1;
 
 void writeCentred(int row, const std::string& text) {
-  writeAt(kWindowLeft + 1, row, 15, 4, centreText(text, kInnerWidth, ' '));
+  writeAt(kWindowLeft + 1, row, colours::kNoticeWindow, centreText(text, kInnerWidth, ' '));
 }
 
 bool isMouseMotion(KeyCode k) { return k >= key::MouseUp && k <= key::MouseRight; }
@@ -72,7 +71,7 @@ std::string shellCommandLine(const std::vector<std::string>& words) {
 }
 
 bool confirmProgramRun(const std::string& shownCommand) {
-  openWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, 15, 4, 2);
+  openWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, colours::kNoticeWindow, 2);
   writeCentred(kWindowTop + 1, "This quiz wants to run a program:");
   writeCentred(kWindowTop + 3, shownCommand);
   writeCentred(kWindowTop + 5, "Run it?  Y = yes, any other key = no");

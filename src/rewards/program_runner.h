@@ -29,4 +29,10 @@ bool confirmProgramRun(const std::string& shownCommand);
 // The variable that lets a trusted quiz folder run its programs without the question.
 inline constexpr const char* kRunProgramsVariable = "QUIZPLAYER_RUN_PROGRAMS";
 
+// Runs a command of a program reward and waits for it: first asks the user over the
+// screen (confirmProgramRun) unless kRunProgramsVariable is set, and runs nothing
+// unless the answer is Y; then hands the terminal to the program and takes it back
+// when it ends. A command of blanks alone runs nothing.
+void runCommand(const std::string& command);
+
 }  // namespace qp

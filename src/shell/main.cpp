@@ -19,11 +19,11 @@ namespace {
 // of itself: they must work in a pipe and in a script. A failed write (a full disk, a
 // closed pipe) is a failure, not a silent success.
 int answerOption(const qp::CommandLine& line) {
-  if (line.action == qp::CommandLineAction::usageError) {
+  if (line.action == qp::CommandLineAction::UsageError) {
     std::fputs(qp::usageErrorText(line.argument).c_str(), stderr);
     return 2;
   }
-  std::string text = line.action == qp::CommandLineAction::help ? qp::helpText() : qp::versionText();
+  std::string text = line.action == qp::CommandLineAction::Help ? qp::helpText() : qp::versionText();
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "quizplayer: cannot write to standard output\n");
     return 1;
@@ -35,7 +35,7 @@ int answerOption(const qp::CommandLine& line) {
 
 int main(int argc, char** argv) {
   qp::CommandLine line = qp::readCommandLine(argc, argv);
-  if (line.action != qp::CommandLineAction::play) return answerOption(line);
+  if (line.action != qp::CommandLineAction::Play) return answerOption(line);
   const std::string& argument = line.argument;
   qp::SystemClock clock;
   qp::SplitMixRandom random;

@@ -1,12 +1,14 @@
 #include "shell/startup.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "play/drivers.h"
+#include "quizfiles/quiz_kinds.h"
 #include "shell/main_menu.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
-#include "ui/text.h"
 #include "version.h"
 
 namespace qp {
@@ -23,11 +25,11 @@ CommandLine readCommandLine(int argc, char** argv) {
   if (first.empty() || first[0] != '-') {
     line.argument = takeArgument(argc, argv);
   } else if (first == "-h" || first == "--help") {
-    line.action = CommandLineAction::help;
+    line.action = CommandLineAction::Help;
   } else if (first == "-V" || first == "--version") {
-    line.action = CommandLineAction::version;
+    line.action = CommandLineAction::Version;
   } else {
-    line.action = CommandLineAction::usageError;
+    line.action = CommandLineAction::UsageError;
     line.argument = first;
   }
   return line;
@@ -77,26 +79,21 @@ void dispatchArgument(const std::string& argument) {
   hideCursor();
   if (argument.empty()) {
     runMainMenu();
-    setTextColours(7, 0);
+    setTextColours(colours::kPlainScreen);
     console::clear();
     return;
   }
-  // The "." and the extension are taken from the file-name part: a directory part
-  // such as "./" or "../quizzes/" is common on Linux.
-  size_t slash = argument.rfind('/');
-  std::string fileName = slash == std::string::npos ? argument : argument.substr(slash + 1);
-  size_t dot = fileName.find('.');
-  if (dot == std::string::npos) {
+  // The kind is read as the player always has, from the name's first "."; a folder's
+  // "." ("./", "../quizzes/") does not count.
+  const std::optional<std::string> extension = quizExtensionOf(argument);
+  if (!extension) {
     endWithMessage(kNoExtensionMessage);
   } else if (!fileExists(argument)) {
     endWithMessage(kNotFoundMessage);
-  } else {
-    std::string ext = upperCase(fileName.substr(dot + 1, 3));
-    if (ext == "QIZ") runMatchingQuiz(argument);
-    else if (ext == "TST") runTypedAnswerTest(argument);
-    else if (ext == "MLT") runMultipleChoiceQuiz(argument);
+  } else if (std::optional<QuizKind> kind = quizKindOfExtension(*extension)) {
+    runQuizDriver(*kind, argument);
   }
-  setTextColours(7, 0);
+  setTextColours(colours::kPlainScreen);
   console::clear();
 }
 

@@ -14,10 +14,10 @@ std::string takeArgument(int argc, char** argv);
 // What the command line asks for. The options are answered before the terminal is
 // touched; any other word that begins with "-" is refused, so a quiz file named so is
 // given as ./-name.
-enum class CommandLineAction { play, help, version, usageError };
+enum class CommandLineAction { Play, Help, Version, UsageError };
 struct CommandLine {
-  CommandLineAction action = CommandLineAction::play;
-  std::string argument;  // play: the quiz file or empty; usageError: the refused word
+  CommandLineAction action = CommandLineAction::Play;
+  std::string argument;  // Play: the quiz file or empty; UsageError: the refused word
 };
 CommandLine readCommandLine(int argc, char** argv);
 

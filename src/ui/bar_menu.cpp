@@ -27,7 +27,7 @@ const BarMenuItem& itemOf(const BarMenu& menu, int n) { return menu.items[static
 // Row 24 only: a blank, the name and a blank at the item's column.
 void drawItem(const BarMenu& menu, int n, bool highlighted) {
   const BarMenuItem& item = itemOf(menu, n);
-  setTextColours(15, highlighted ? 4 : 0);
+  setTextColours(highlighted ? colours::kBarItemHighlighted : colours::kBarItem);
   moveCursor(item.column, 24);
   console::write(" " + item.name + " ");
 }
@@ -36,7 +36,7 @@ void drawItem(const BarMenu& menu, int n, bool highlighted) {
 // description leaves nothing of a longer one.
 void drawCurrent(const BarMenu& menu, int n) {
   drawItem(menu, n, true);
-  setTextColours(15, 0);
+  setTextColours(colours::kBarItem);
   moveCursor(1, 25);
   console::write(std::string(78, ' '));
   moveCursor(1, 25);
@@ -53,7 +53,7 @@ const BarMenu pageEndMenu{2, {{{28, "Continue", kContinue}, {46, "Quit", kQuit}}
 
 void drawBarMenu(const BarMenu& menu, int current) {
   console::setWindow(1, 24, 80, 25);
-  setTextColours(15, 0);
+  setTextColours(colours::kBarItem);
   console::clear();
   console::setWindow(1, 1, 80, 25);
   moveCursor(1, 24);

@@ -14,14 +14,14 @@ namespace qp {
 namespace {
 
 constexpr int kPageLines = 11;
-constexpr uint8_t kInsideAttr = 112;  // black on light grey
-constexpr uint8_t kFrameAttr = 48;    // black on cyan
-constexpr uint8_t kBarAttr = 78;      // yellow on red
+constexpr uint8_t kInsideAttr = attributeOf(colours::kListInside);
+constexpr uint8_t kFrameAttr = attributeOf(colours::kListFrame);
+constexpr uint8_t kBarAttr = attributeOf(colours::kListBar);
 
 void drawHelpLines() {
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(2, 24, 0, 3, centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
-  writeAt(2, 25, 0, 3,
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(2, 24, colours::kHelpLine, centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
+  writeAt(2, 25, colours::kHelpLine,
           centreText("<ENTER> or Mouse Left Button select.    ESC or Mouse Right Button to exit.", 78, ' '));
 }
 

@@ -64,8 +64,8 @@ int popUpMenu(const PopUpMenuRecord& m, int& item) {
   if (count == 0) return 0;
   PopUpLayout L = popUpLayout(m);
   if (m.shadow) {
-    fillArea(L.left - 1, L.top + 1, L.left - 1, L.bottom + 1, 0, 0, ' ');
-    fillArea(L.left, L.bottom + 1, L.right - 2, L.bottom + 1, 0, 0, ' ');
+    fillArea(L.left - 1, L.top + 1, L.left - 1, L.bottom + 1, colours::kShadow, ' ');
+    fillArea(L.left, L.bottom + 1, L.right - 2, L.bottom + 1, colours::kShadow, ' ');
   }
   fillBox(L.left, L.top, L.right, L.bottom, m.frameFore, m.frameBack, m.borderStyle);
   fillArea(L.left + 1, L.top + 1, L.right - 1, L.bottom - 1, m.itemFore, m.itemBack, ' ');

@@ -95,6 +95,28 @@ TEST(QuizmakeCheck, AQuizFileWithTextsCutByTheirFields) {
             "the player shows the first 40\n");
 }
 
+// The matching header pairs its texts over the two slots of a record; the answer slot
+// of record 11 is never shown, so nothing in it is reported.
+TEST(QuizmakeCheck, AMatchingFileWithHeaderTextsCutByTheirFields) {
+  TempDir dir;
+  MatchingFixture quiz;
+  quiz.header.title = std::string(50, 't');
+  quiz.header.author = std::string(30, 'a');
+  quiz.header.resultLines[1] = std::string(45, 'r');  // the answer slot of record 1
+  quiz.header.resultLines[8] = std::string(41, 'r');  // the question slot of record 5
+  quiz.header.introLines[10] = std::string(50, 'i');  // intro lines are never cut
+  quiz.unreadSlot = std::string(50, 'u');
+  quiz.questions = {{"q", "a", 0}, {"q", "a", 0}};
+  writeBytes(dir.path("OLD.QIZ"), matchingFileBytes(quiz));
+  QuizmakeRun run = runQuizmake({"check", "OLD.QIZ"}, dir.dir());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "OLD.QIZ: title: 50 characters stored; the player shows the first 40\n"
+            "OLD.QIZ: author: 30 characters stored; the player shows the first 20\n"
+            "OLD.QIZ: results 2: 45 characters stored; the player shows the first 40\n"
+            "OLD.QIZ: results 9: 41 characters stored; the player shows the first 40\n");
+}
+
 // The player reads the first 100 questions of a longer matching file, so its loader does
 // too; the count comes from the file's size.
 TEST(QuizmakeCheck, AMatchingFileOfMoreThan100Questions) {

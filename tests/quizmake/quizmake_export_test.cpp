@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "quizfiles/quiz_kinds.h"
+#include "quizfiles/quiz_rules.h"
 #include "quiz_loader.h"
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
@@ -15,7 +17,6 @@
 namespace qp::test {
 namespace {
 
-using quizmake::QuizKind;
 using quizmake::QuizSource;
 
 const std::string kExamples = QP_EXAMPLES_DIR;
@@ -83,7 +84,7 @@ class ExportTest : public ::testing::Test {
     if (exportErr) *exportErr = exported.err;
     QuizmakeRun imported = quizmake({"import", "bank.txt", "again.toml"});
     EXPECT_EQ(imported.exitCode, 0) << imported.err << "\n" << readText(dir.path("bank.txt"));
-    const std::string again = std::string("AGAIN.") + quizmake::kindExtension(kind);
+    const std::string again = std::string("AGAIN.") + quizKindFacts(kind).extension;
     QuizmakeRun built = quizmake({"build", "again.toml", again});
     EXPECT_EQ(built.exitCode, 0) << built.err << "\n" << readText(dir.path("again.toml"));
     return quizmake::loadQuizFile(dir.path(again), kind);
@@ -92,7 +93,7 @@ class ExportTest : public ::testing::Test {
     writeText(dir.path("quiz.toml"), source);
     QuizmakeRun run = quizmake({"build", "quiz.toml", output});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    return quizmake::loadQuizFile(dir.path(output), *quizmake::kindFromFileName(output));
+    return quizmake::loadQuizFile(dir.path(output), *quizKindOfName(output));
   }
   TempDir dir;
 };

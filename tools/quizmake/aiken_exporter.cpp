@@ -4,6 +4,7 @@
 #include "bank_export.h"
 #include "quiz_loader.h"
 #include "platform/cp437.h"
+#include "quizfiles/quiz_rules.h"
 
 namespace qp::quizmake {
 

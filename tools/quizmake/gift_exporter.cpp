@@ -7,6 +7,7 @@
 #include "import_text.h"
 #include "quiz_loader.h"
 #include "platform/cp437.h"
+#include "quizfiles/quiz_rules.h"
 #include "source_text.h"
 
 namespace qp::quizmake {
@@ -152,7 +153,7 @@ class GiftExport {
 
   template <typename Record>
   void noteListed(const Record& r) {
-    anyListed_ = anyListed_ || (!isBlank(r.reviewCaption) && anyInformation(r.infoLines));
+    anyListed_ = anyListed_ || listedForReview(r.reviewCaption, r.infoLines);
   }
 
   void warn(size_t n, const std::string& what) {

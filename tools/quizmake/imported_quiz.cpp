@@ -5,6 +5,7 @@
 
 #include "import_text.h"
 #include "platform/cp437.h"
+#include "quizfiles/quiz_rules.h"
 
 namespace qp::quizmake {
 
@@ -177,14 +178,6 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   return r;
 }
 
-template <typename Record>
-bool listedForReview(const Record& r) {
-  auto blank = [](const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-  };
-  return !blank(r.reviewCaption) && !std::all_of(r.infoLines.begin(), r.infoLines.end(), blank);
-}
-
 }  // namespace
 
 SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
@@ -230,14 +223,14 @@ SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
     }
   }
   size_t count = quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
-  if (static_cast<int>(count) > maxQuestions(quiz.kind))
+  const int most = quizKindFacts(quiz.kind).maxQuestions;
+  if (static_cast<int>(count) > most)
     fit.refuse(0, std::to_string(count) + " questions; a " + kindName(quiz.kind) + " quiz holds at most " +
-                      std::to_string(maxQuestions(quiz.kind)));
+                      std::to_string(most));
 
-  quiz.reviewAllowed =
-      std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(),
-                  listedForReview<MultipleChoiceRecord>) ||
-      std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listedForReview<TypedAnswerRecord>);
+  auto listed = [](const auto& r) { return listedForReview(r.reviewCaption, r.infoLines); };
+  quiz.reviewAllowed = std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(), listed) ||
+                       std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listed);
   // In the order of the file, as the author will mend them.
   auto lineOf = [&](const std::string& r) {
     return std::atoi(r.c_str() + std::min(r.size(), fileName.size() + 1));

@@ -95,7 +95,7 @@ std::string defaultOutput(const std::string& source, QuizKind kind) {
   size_t slash = source.rfind('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = source.find('.', nameStart + 1);  // a leading dot is part of the name
-  return source.substr(0, dot) + "." + kindExtension(kind);
+  return source.substr(0, dot) + "." + quizKindFacts(kind).extension;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -138,31 +138,34 @@ int build(const std::string& source, std::string output) {
   QuizSource quiz = parseQuizSource(readInput(source, "source"), displayName(source), warnings);
   printWarnings(warnings);
   if (output.empty()) output = defaultOutput(source, quiz.kind);
-  // The player tells the kinds apart by the extension alone.
-  auto outputKind = kindFromFileName(output);
-  if (!outputKind || *outputKind != quiz.kind)
-    throw QuizmakeError(output + ": a " + std::string(kindName(quiz.kind)) +
-                        " quiz must be named with the extension ." + kindExtension(quiz.kind));
+  // The player tells the kinds apart by the name alone.
+  if (std::optional<std::string> problem = quizFileNameProblem(output, quiz.kind))
+    throw QuizmakeError(output + ": " + *problem);
   if (!isStandardStream(source) && sameFile(source, output))
     throw QuizmakeError(output + ": would overwrite the source");
   writeFileWhole(output, asText(encodeQuizFile(quiz)));
   return 0;
 }
 
+// A quiz file's kind: the one the player opens it as. A name the player opens as no
+// quiz is read by the kind its last extension names, so an old file can still be
+// checked or made into a source. Where the two disagree, `problem` says how the player
+// reads the name.
+std::optional<QuizKind> quizFileKind(const std::string& file, std::optional<std::string>& problem) {
+  const std::optional<QuizKind> opened = quizKindOfName(file);
+  const std::optional<QuizKind> named = kindOfLastExtension(file);
+  if (named && named != opened) problem = quizFileNameProblem(file, *named);
+  return opened ? opened : named;
+}
+
 QuizKind quizFileKind(const std::string& file) {
-  auto kind = kindFromFileName(file);
+  std::optional<std::string> problem;
+  std::optional<QuizKind> kind = quizFileKind(file, problem);
   if (!kind) throw QuizmakeError(file + ": not a quiz file name (.QIZ, .MLT or .TST, any case)");
+  if (problem) std::cerr << "quizmake: warning: " << file << ": " << *problem << "\n";
   return *kind;
 }
 
-int recordSize(QuizKind kind) {
-  switch (kind) {
-    case QuizKind::Matching: return MatchingLayout::recordSize;
-    case QuizKind::MultipleChoice: return MultipleChoiceLayout::recordSize;
-    case QuizKind::TypedAnswer: return TypedAnswerLayout::recordSize;
-  }
-  return 1;
-}
 
 // Why the dump will not build the file again byte for byte, if it will not.
 std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
@@ -181,12 +184,12 @@ std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind
            " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
   if (fileSize < built.size()) return "its dump builds a longer file";  // a reader fault
   size_t extra = fileSize - built.size();
-  size_t records = extra / static_cast<size_t>(recordSize(kind));
-  size_t part = extra % static_cast<size_t>(recordSize(kind));
+  size_t records = extra / static_cast<size_t>(quizKindFacts(kind).recordSize);
+  size_t part = extra % static_cast<size_t>(quizKindFacts(kind).recordSize);
   std::string why = "its dump leaves out";
   if (records > 0)
     why += " the " + std::to_string(records) + " record(s) after those the player reads (a " +
-           kindName(kind) + " quiz plays at most " + std::to_string(maxQuestions(kind)) + " questions)";
+           kindName(kind) + " quiz plays at most " + std::to_string(quizKindFacts(kind).maxQuestions) + " questions)";
   if (part > 0) why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
                        " byte(s) of a part of a record at the end";
   return why;
@@ -220,12 +223,12 @@ int exportBank(const std::string& file, const std::string& output, bool aiken) {
   // What the player does not read is not a question: say so, as dump does.
   size_t size = 0;
   readInput(resolveName(file), "quiz file", 0, &size);
-  const size_t record = static_cast<size_t>(recordSize(kind));
-  const size_t header = kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
-  const size_t read = header + static_cast<size_t>(maxQuestions(kind));
+  const QuizKindFacts& facts = quizKindFacts(kind);
+  const size_t record = static_cast<size_t>(facts.recordSize);
+  const size_t read = static_cast<size_t>(facts.headerRecords + facts.maxQuestions);
   if (size / record > read)
     bank.warnings.push_back(file + ": the " + std::to_string(size / record - read) +
-                            " record(s) after the first " + std::to_string(maxQuestions(kind)) +
+                            " record(s) after the first " + std::to_string(facts.maxQuestions) +
                             " questions are left out: the player plays none of them");
   if (size % record != 0)
     bank.warnings.push_back(file + ": the " + std::to_string(size % record) +
@@ -246,17 +249,20 @@ int check(const std::string& file) {
            ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
   };
   std::vector<std::string> findings;
-  auto fileKind = isStandardStream(file) ? std::nullopt : kindFromFileName(file);
+  std::optional<std::string> nameProblem;
+  auto fileKind = isStandardStream(file) ? std::nullopt : quizFileKind(file, nameProblem);
   if (fileKind) {
+    if (nameProblem) findings.push_back(file + ": " + *nameProblem);
     QuizSource quiz = loadQuizFile(file, *fileKind);
     // The records the player reads, as the loader read them.
-    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
+    size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
     size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
     size_t size = 0;
-    size_t record = static_cast<size_t>(recordSize(quiz.kind));
+    size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
     std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
     size_t stored = size / record > header ? size / record - header : 0;
-    findings = checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored);
+    for (std::string& f : checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored))
+      findings.push_back(std::move(f));
     for (std::string& cut : findCutTexts(bytes, quiz.kind, file))
       findings.push_back(std::move(cut));
   } else {

@@ -28,7 +28,7 @@ void visitQuestionRecords(File file, QuizSource& quiz, const std::function<void(
                           const std::function<void(const QuizSource&, int32_t)>& header) {
   quiz.header = file.readHeader();
   // A question past the format's limit can never be played or listed.
-  const int32_t count = std::min(file.questionCount(), maxQuestions(quiz.kind));
+  const int32_t count = std::min(file.questionCount(), quizKindFacts(quiz.kind).maxQuestions);
   quiz.reviewAllowed = file.readIntro(quiz.header) != 0;
   header(quiz, std::max(count, 0));
   constexpr int kBlock = 256;
