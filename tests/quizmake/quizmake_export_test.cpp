@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "quiz_loader.h"
 #include "quizfiles/quiz_kinds.h"
 #include "quizfiles/quiz_rules.h"
-#include "quiz_loader.h"
 #include "run_quizmake.h"
 #include "support/quiz_fixtures.h"
 
@@ -131,25 +131,36 @@ TEST_F(ExportTest, SignsOfGiftComeBackAsWritten) {
     const char* output;
     std::string source;
   } quizzes[] = {
-      {"SIGNS.MLT", "kind = \"multiple-choice\"\n"
-                    "[[question]]\nlines = [\"" + s + " first\", \"{=second line~}\"]\nright = \"" + s +
-                        "\"\nwrong = [\"%5% of it\", \"\", \"a -> b\"]\ncaption = \"::" + s +
-                        "\"\ninfo = [\"#" + s + "\", \"####\"]\n"
-                        "[[question]]\nlines = [\"// not a comment\"]\nright = \"= the only answer\"\n"
-                        "[[question]]\nlines = [\"[html] <b>not a tag</b> &amp;\"]\nright = \"T\"\n"
-                        "wrong = [\"F\"]\ncaption = \"[markdown]\"\n"},
-      {"SIGNS.TST", "kind = \"typed-answer\"\n"
-                    "[[question]]\nlines = [\"" + s + "\"]\nanswer = \"" + s + " {A}=B~C\"\naccepted = [\"{A}=B~C\", "
-                        "\"X:\\\\Y#Z\", \"2->3\"]\ncaption = \"" + s + "\"\ninfo = [\"☺ ⌂ café ½\", \"" + s + "\"]\n"
-                        "[[question]]\nlines = [\"$CATEGORY: not a category\"]\nanswer = \"%100%\"\n"
-                        "accepted = [\"%100%\"]\n"},
-      {"SIGNS.QIZ", "kind = \"matching\"\nintro = [\"" + s + "\", \"Match {them}.\"]\n"
-                    "[[question]]\nquestion = \"a -> b\"\nanswer = \"c -> d\"\n"
-                    "[[question]]\nquestion = \"" + s + "\"\nanswer = \"" + s + "\"\n"
-                    "[[question]]\nquestion = \"%1%\"\nanswer = \"=~#\"\n"},
+      {"SIGNS.MLT",
+       "kind = \"multiple-choice\"\n"
+       "[[question]]\nlines = [\"" +
+           s + " first\", \"{=second line~}\"]\nright = \"" + s +
+           "\"\nwrong = [\"%5% of it\", \"\", \"a -> b\"]\ncaption = \"::" + s + "\"\ninfo = [\"#" + s +
+           "\", \"####\"]\n"
+           "[[question]]\nlines = [\"// not a comment\"]\nright = \"= the only answer\"\n"
+           "[[question]]\nlines = [\"[html] <b>not a tag</b> &amp;\"]\nright = \"T\"\n"
+           "wrong = [\"F\"]\ncaption = \"[markdown]\"\n"},
+      {"SIGNS.TST",
+       "kind = \"typed-answer\"\n"
+       "[[question]]\nlines = [\"" +
+           s + "\"]\nanswer = \"" + s +
+           " {A}=B~C\"\naccepted = [\"{A}=B~C\", "
+           "\"X:\\\\Y#Z\", \"2->3\"]\ncaption = \"" +
+           s + "\"\ninfo = [\"☺ ⌂ café ½\", \"" + s +
+           "\"]\n"
+           "[[question]]\nlines = [\"$CATEGORY: not a category\"]\nanswer = \"%100%\"\n"
+           "accepted = [\"%100%\"]\n"},
+      {"SIGNS.QIZ", "kind = \"matching\"\nintro = [\"" + s +
+                        "\", \"Match {them}.\"]\n"
+                        "[[question]]\nquestion = \"a -> b\"\nanswer = \"c -> d\"\n"
+                        "[[question]]\nquestion = \"" +
+                        s + "\"\nanswer = \"" + s +
+                        "\"\n"
+                        "[[question]]\nquestion = \"%1%\"\nanswer = \"=~#\"\n"},
   };
-  const std::string header = "title = \"Signs\"\nauthor = \"A\"\nresults = [\"\", \"\", \"\", \"\", \"\", "
-                             "\"\", \"\", \"\", \"\", \"\"]\n";
+  const std::string header =
+      "title = \"Signs\"\nauthor = \"A\"\nresults = [\"\", \"\", \"\", \"\", \"\", "
+      "\"\", \"\", \"\", \"\", \"\"]\n";
   for (const auto& q : quizzes) {
     SCOPED_TRACE(q.output);
     std::string source = q.source;
@@ -180,10 +191,11 @@ TEST_F(ExportTest, AikenHoldsTheChoicesOfAMultipleChoiceQuiz) {
                      "and the information: they are left out\n");
 
   // Signs mean nothing to Aiken: they stay as they are.
-  build("kind = \"multiple-choice\"\ntitle = \"\"\nauthor = \"\"\nresults = [\"\", \"\", \"\", \"\", \"\", \"\", "
-        "\"\", \"\", \"\", \"\"]\n[[question]]\nlines = [\"A. " + std::string(kSigns) +
-            "\", \"B. two\"]\nright = \"" + kSigns + "\"\nwrong = [\"ANSWER: B\"]\n",
-        "SIGNS.MLT");
+  build(
+      "kind = \"multiple-choice\"\ntitle = \"\"\nauthor = \"\"\nresults = [\"\", \"\", \"\", \"\", \"\", \"\", "
+      "\"\", \"\", \"\", \"\"]\n[[question]]\nlines = [\"A. " +
+          std::string(kSigns) + "\", \"B. two\"]\nright = \"" + kSigns + "\"\nwrong = [\"ANSWER: B\"]\n",
+      "SIGNS.MLT");
   QuizmakeRun run = quizmake({"export", "--to=aiken", "SIGNS.MLT"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "A. " + std::string(R"(~ = # { } : \ ::x:: // -> %50%)") + " B. two\nA. " +
@@ -192,8 +204,9 @@ TEST_F(ExportTest, AikenHoldsTheChoicesOfAMultipleChoiceQuiz) {
 }
 
 TEST_F(ExportTest, RefusalsAndWarnings) {
-  const std::string header = "title = \"T\"\nauthor = \"A\"\nresults = [\"\", \"\", \"\", \"\", \"\", "
-                             "\"\", \"\", \"\", \"\", \"\"]\n";
+  const std::string header =
+      "title = \"T\"\nauthor = \"A\"\nresults = [\"\", \"\", \"\", \"\", \"\", "
+      "\"\", \"\", \"\", \"\", \"\"]\n";
   build("kind = \"typed-answer\"\n" + header +
             "review = false\n[[question]]\nlines = [\"Capital?\"]\nanswer = \"Paris\"\naccepted = "
             "[\"PARIGI\", \"Lutetia\"]\ncaption = \"C\"\ninfo = [\"i\"]\n",
@@ -206,8 +219,9 @@ TEST_F(ExportTest, RefusalsAndWarnings) {
   } cases[] = {
       {{"export", "--to", "aiken", kExamples + "/SCIENCE.TST"},
        1,
-       "quizmake: " + kExamples + "/SCIENCE.TST: a typed-answer quiz cannot be written as Aiken, which holds "
-                                  "multiple-choice questions only; export it as GIFT\n"},
+       "quizmake: " + kExamples +
+           "/SCIENCE.TST: a typed-answer quiz cannot be written as Aiken, which holds "
+           "multiple-choice questions only; export it as GIFT\n"},
       {{"export", "--to", "aiken", "BLANK.MLT"},
        1,
        "quizmake: BLANK.MLT: question 1: its text is blank, and an Aiken question begins with its text\n"
@@ -221,9 +235,12 @@ TEST_F(ExportTest, RefusalsAndWarnings) {
        "accepts its first answer\n"
        "quizmake: warning: ODD.TST: question 1: the accepted answer \"Lutetia\" has small letters and never "
        "matches in the player; GIFT matches it in any case\n"},
-      {{"export", "--to", "moodle", "ODD.TST"}, 2,
+      {{"export", "--to", "moodle", "ODD.TST"},
+       2,
        "quizmake: --to takes gift or aiken, not \"moodle\"; see quizmake --help\n"},
-      {{"dump", "--to", "gift", "ODD.TST"}, 2, "quizmake: --to is an option of export alone; see quizmake --help\n"},
+      {{"dump", "--to", "gift", "ODD.TST"},
+       2,
+       "quizmake: --to is an option of export alone; see quizmake --help\n"},
       {{"export", "ODD.TST", "--to"}, 2, "quizmake: --to needs a format: gift or aiken; see quizmake --help\n"},
       {{"export", "ODD.TXT"}, 1, "quizmake: ODD.TXT: not a quiz file name (.QIZ, .MLT or .TST, any case)\n"},
       {{"export", "ODD.TST", "ODD.TST"}, 1, "quizmake: ODD.TST: would overwrite the file it is made from\n"},

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "bank_export.h"
-#include "quiz_loader.h"
 #include "platform/cp437.h"
+#include "quiz_loader.h"
 #include "quizfiles/quiz_rules.h"
 
 namespace qp::quizmake {
@@ -34,7 +34,8 @@ ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
     // and a line "ANSWER: B" ends it.
     const std::string text = joinedLines(r.questionLines.data(), r.questionLines.size());
     if (text.empty()) refuse("its text is blank, and an Aiken question begins with its text");
-    else if (text.rfind("ANSWER:", 0) == 0) refuse("its text begins with \"ANSWER:\", which Aiken reads as its end");
+    else if (text.rfind("ANSWER:", 0) == 0)
+      refuse("its text begins with \"ANSWER:\", which Aiken reads as its end");
     std::vector<std::string> answers{plainUtf8(r.rightAnswer)};
     for (const std::string& a : r.wrongAnswers)
       if (!isBlank(a)) answers.push_back(plainUtf8(a));  // a blank one is never offered
@@ -43,7 +44,8 @@ ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
     information = information || anyInformation(r.infoLines);
     // The right answer first, as the file keeps it; the player deals them out anew.
     out += text + "\n";
-    for (size_t k = 0; k < answers.size(); ++k) out += std::string(1, static_cast<char>('A' + k)) + ". " + answers[k] + "\n";
+    for (size_t k = 0; k < answers.size(); ++k)
+      out += std::string(1, static_cast<char>('A' + k)) + ". " + answers[k] + "\n";
     out += "ANSWER: A\n\n";
   };
   readQuizFile(fileName, kind, visit);

@@ -5,8 +5,8 @@
 
 #include "bank_export.h"
 #include "import_text.h"
-#include "quiz_loader.h"
 #include "platform/cp437.h"
+#include "quiz_loader.h"
 #include "quizfiles/quiz_rules.h"
 #include "source_text.h"
 
@@ -14,14 +14,19 @@ namespace qp::quizmake {
 
 namespace {
 
-const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to 49 %",
-                                "50 to 59 %", "60 to 69 %", "70 to 79 %", "80 to 89 %",
-                                "90 to 99 %", "100 %"};
+const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to 49 %", "50 to 59 %",
+                                "60 to 69 %", "70 to 79 %", "80 to 89 %", "90 to 99 %", "100 %"};
 
 // The signs GIFT gives a meaning of its own; a backslash before one stands for the sign.
 bool isGiftSpecial(char c) {
   switch (c) {
-    case '~': case '=': case '#': case '{': case '}': case ':': case '\\': return true;
+    case '~':
+    case '=':
+    case '#':
+    case '{':
+    case '}':
+    case ':':
+    case '\\': return true;
     default: return false;
   }
 }
@@ -139,7 +144,8 @@ class GiftExport {
     comment("author: " + cp437ToUtf8(h.author));
     if (std::any_of(h.resultLines.begin(), h.resultLines.end(), [](const std::string& l) { return !l.empty(); }))
       kept_.push_back("the result lines");
-    for (size_t k = 0; k < 10; ++k) comment(std::string("result ") + kBands[k] + ": " + cp437ToUtf8(h.resultLines[k]));
+    for (size_t k = 0; k < 10; ++k)
+      comment(std::string("result ") + kBands[k] + ": " + cp437ToUtf8(h.resultLines[k]));
     // A matching quiz asks its pairs with the intro's words: they are the question's text.
     size_t intro = h.introLines.size();
     while (intro > 0 && h.introLines[intro - 1].empty()) --intro;
@@ -147,7 +153,8 @@ class GiftExport {
       kept_.push_back("the intro");
       for (size_t k = 0; k < intro; ++k) comment("intro: " + cp437ToUtf8(h.introLines[k]));
     }
-    if (quiz.kind != QuizKind::Matching) comment(std::string("review: ") + (quiz.reviewAllowed ? "true" : "false"));
+    if (quiz.kind != QuizKind::Matching)
+      comment(std::string("review: ") + (quiz.reviewAllowed ? "true" : "false"));
     out_ += "\n";
   }
 
@@ -217,11 +224,13 @@ class GiftExport {
       return !s.empty() && judged.find(s) != std::string::npos;
     });
     if (!shown.empty() && !covered)
-      warn(n, "the answer shown, \"" + shown + "\", is not accepted in the player; GIFT accepts its first answer");
+      warn(n,
+           "the answer shown, \"" + shown + "\", is not accepted in the player; GIFT accepts its first answer");
     for (const std::string& a : accepted)
       if (a != capitalsAtoZ(a))
-        warn(n, "the accepted answer \"" + a + "\" has small letters and never matches in the player; "
-                "GIFT matches it in any case");
+        warn(n, "the accepted answer \"" + a +
+                    "\" has small letters and never matches in the player; "
+                    "GIFT matches it in any case");
     bool html = holdsArrow(shown) || std::any_of(accepted.begin(), accepted.end(), holdsArrow);
     QuestionWriter w(out_);
     w.begin(r.reviewCaption, joined(r.questionLines), html);
@@ -235,7 +244,7 @@ class GiftExport {
   std::string out_;
   QuizHeader intro_;
   bool reviewAllowed_ = true, anyListed_ = false;
-  size_t n_ = 0;                    // the question being written, from 1
+  size_t n_ = 0;  // the question being written, from 1
   std::vector<QuizRecord> matching_;
   std::vector<std::string> kept_;  // what the comments keep, for the warning
   ExportedBank bank_;
@@ -247,7 +256,8 @@ std::string plainUtf8(const std::string& cp437) {
   // The UTF-8 of every code, worked out once: a large quiz has some million characters.
   static const std::array<std::string, 256> kUtf8 = [] {
     std::array<std::string, 256> table;
-    for (int code = 0; code < 256; ++code) appendUtf8(table[static_cast<size_t>(code)], cp437ToUnicode(static_cast<uint8_t>(code)));
+    for (int code = 0; code < 256; ++code)
+      appendUtf8(table[static_cast<size_t>(code)], cp437ToUnicode(static_cast<uint8_t>(code)));
     return table;
   }();
   // Most texts are printable ASCII with single blanks between words: they are taken as
@@ -280,7 +290,8 @@ std::string joinedLines(const std::string* lines, size_t count) {
 
 std::string namesInText(const std::vector<std::string>& names) {
   std::string out;
-  for (size_t k = 0; k < names.size(); ++k) out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  for (size_t k = 0; k < names.size(); ++k)
+    out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
   return out;
 }
 
