@@ -1,6 +1,8 @@
 #include "rewards/program_runner.h"
 
 #include "platform/machine.h"
+#include "platform/pc_input.h"
+#include "platform/waiting_points.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
@@ -75,8 +77,17 @@ bool confirmProgramRun(const std::string& shownCommand) {
   writeCentred(kWindowTop + 1, "This quiz wants to run a program:");
   writeCentred(kWindowTop + 3, shownCommand);
   writeCentred(kWindowTop + 5, "Run it?  Y = yes, any other key = no");
-  // A key typed during the play must not answer for the user.
+  // A key typed during the play must not answer for the user, nor one held down as the
+  // window opens: its repeats come within a few dozen milliseconds. What arrives in the
+  // first half second after the window is shown is dropped, buttons too.
   flushKeyboard();
+  presentScreen();
+  const uint64_t guardEnd = clockMs() + kAnswerGuardMs;
+  while (clockMs() < guardEnd && pumpInputUntil(guardEnd)) {
+    if (clockMs() >= guardEnd) break;  // it came as the guard ended: it counts
+    flushKeyboard();
+    resetMouse();
+  }
   KeyCode k;
   do {
     k = getKey();

@@ -49,14 +49,17 @@ int main(int argc, char** argv) {
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
-    int code = qp::startPlayer(argument, intact);
+    const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
+    std::string notice;
+    int code = qp::startPlayer(argument, intact, mouse, &notice);
     qp::presentScreen();
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return code;
   } catch (const qp::IoErrorStop& e) {
     qp::releaseTty();
-    std::fprintf(stderr, "Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
+    std::fprintf(stderr, "quizplayer: Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
     return e.code();
   } catch (const std::exception& e) {
     qp::releaseTty();

@@ -240,7 +240,7 @@ TEST_F(ExportTest, RefusalsAndWarnings) {
        "quizmake: --to takes gift or aiken, not \"moodle\"; see quizmake --help\n"},
       {{"dump", "--to", "gift", "ODD.TST"},
        2,
-       "quizmake: --to is an option of export alone; see quizmake --help\n"},
+       "quizmake: --to is an option of export only; see quizmake --help\n"},
       {{"export", "ODD.TST", "--to"}, 2, "quizmake: --to needs a format: gift or aiken; see quizmake --help\n"},
       {{"export", "ODD.TXT"}, 1, "quizmake: ODD.TXT: not a quiz file name (.QIZ, .MLT or .TST, any case)\n"},
       {{"export", "ODD.TST", "ODD.TST"}, 1, "quizmake: ODD.TST: would overwrite the file it is made from\n"},

@@ -57,7 +57,7 @@ TEST_F(Startup, MessagesAndTheirWait) {
   for (const auto& c : cases) {
     TestMachine m;
     video().put(40, 12, 'X', 0x4E);  // whatever was on the screen before
-    EXPECT_EQ(startPlayer(c.argument), 0) << c.name;
+    EXPECT_EQ(startPlayer(c.argument), 1) << c.name;  // the messages end in failure
     const VideoMemory& shown = m.terminal.shown;
     std::string message = c.message;
     EXPECT_EQ(shownRow(shown, 1, 1, static_cast<int>(message.size())), message) << c.name;
@@ -73,7 +73,7 @@ TEST_F(Startup, MessagesAndTheirWait) {
 TEST_F(Startup, AKeyCutsTheWaitShort) {
   TestMachine m;
   m.key('x', 2050);
-  EXPECT_EQ(startPlayer("QUIZ"), 0);
+  EXPECT_EQ(startPlayer("QUIZ"), 1);
   EXPECT_EQ(m.clock.now, 2050u);  // the moment it came
   EXPECT_TRUE(finalScreen());
 }
@@ -81,7 +81,7 @@ TEST_F(Startup, AKeyCutsTheWaitShort) {
 TEST_F(Startup, AMouseButtonCutsTheWaitShort) {
   TestMachine m;
   m.click(1, 3333);
-  EXPECT_EQ(startPlayer(at("NONE.TST")), 0);
+  EXPECT_EQ(startPlayer(at("NONE.TST")), 1);
   EXPECT_EQ(m.clock.now, 3333u);
 }
 
@@ -93,7 +93,9 @@ TEST_F(Startup, SilentEnds) {
   const std::string cases[] = {at("a.b.tst"), at("a.b.qiz"), at("quiz."), at("notes.txt")};
   for (const std::string& argument : cases) {
     TestMachine m;
-    EXPECT_EQ(startPlayer(argument), 0) << argument;
+    std::string notice;
+    EXPECT_EQ(startPlayer(argument, true, MouseModel::Pc, &notice), 1) << argument;
+    EXPECT_EQ(notice, "quizplayer: " + argument + ": not a quiz file (.QIZ, .MLT or .TST)");
     EXPECT_EQ(m.clock.now, 1000u) << argument << ": no wait";
     EXPECT_TRUE(finalScreen()) << argument;
   }
