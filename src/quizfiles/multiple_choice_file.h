@@ -4,8 +4,8 @@
 // review flag, record i + 1 question i.
 //
 // A driver reads it in this order: openMultipleChoiceFile, readHeader, questionCount,
-// readIntro (giving reviewAllowed), scanReview (Review is offered when reviewAllowed is
-// nonzero and the scan listed anything); then readQuestion(i) in the play and
+// readIntro (giving reviewAllowed), offersReview(reviewAllowed) for the title screen's
+// menu; then readQuestion(i) in the play, and when Review is chosen scanReview and
 // readRecord(scan.reviewRecord(k)) for review entry k.
 #include <array>
 #include <string>
@@ -24,7 +24,7 @@ struct MultipleChoiceRecord {
 };
 
 // An open multiple-choice file, owned by its driver and closed with it. Besides what
-// every question record file gives (questionCount, readHeader, readIntro, scanReview),
+// every question record file gives (questionCount, readHeader, readIntro, offersReview, scanReview),
 // it decodes its records.
 class MultipleChoiceFile : public QuestionRecordFile {
  public:
