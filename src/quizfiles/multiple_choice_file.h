@@ -24,8 +24,8 @@ struct MultipleChoiceRecord {
 };
 
 // An open multiple-choice file, owned by its driver and closed with it. Besides what
-// every question record file gives (questionCount, readHeader, readIntro, offersReview, scanReview),
-// it decodes its records.
+// every question record file gives (questionCount, readHeader, readIntro, offersReview,
+// scanReview), it decodes its records.
 class MultipleChoiceFile : public QuestionRecordFile {
  public:
   // The question of a record number (2 for question 1); past the end, the I/O error stop.
