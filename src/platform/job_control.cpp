@@ -103,7 +103,8 @@ bool waitForForeground() {
   installContinueHandler(gShared.wakeFd.load());
   // SIGTTOU at its default action and let through, as the stop of a job that writes to
   // the terminal from the background; put back as it was after.
-  struct sigaction stop {}, old {};
+  struct sigaction stop {
+  }, old{};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTTOU, &stop, &old);

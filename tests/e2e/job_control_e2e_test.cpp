@@ -32,7 +32,8 @@ long contextSwitches(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   long total = 0;
   for (std::string line; std::getline(in, line);)
-    if (line.find("ctxt_switches:") != std::string::npos) total += std::atol(line.substr(line.find(':') + 1).c_str());
+    if (line.find("ctxt_switches:") != std::string::npos)
+      total += std::atol(line.substr(line.find(':') + 1).c_str());
   return total;
 }
 
@@ -59,15 +60,17 @@ class JobControlE2E : public ::testing::Test {
     // The mark as echoed ("listed' 'N") is not the mark as printed.
     const std::string n = std::to_string(++listings);
     shell.send("jobs > jobs.txt; echo listed' '" + n + "\r");
-    EXPECT_TRUE(shell.waitUntil([&] { return shell.output().find("\nlisted " + n + "\r\n") != std::string::npos; },
-                                kWait));
+    EXPECT_TRUE(shell.waitUntil(
+        [&] { return shell.output().find("\nlisted " + n + "\r\n") != std::string::npos; }, kWait));
     std::ifstream in(shell.workDir() / "jobs.txt");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
   }
 
-  bool stopped() { return shell.waitUntil([&] { return processState(playerPid) == 'T'; }, kWait); }
+  bool stopped() {
+    return shell.waitUntil([&] { return processState(playerPid) == 'T'; }, kWait);
+  }
   bool playerScreen() {
     return shell.waitUntil([&] { return shell.altScreen() && shell.row(1) == kNoExtension; }, kWait);
   }
@@ -130,8 +133,8 @@ TEST_F(JobControlE2E, InTheBackgroundItWaitsAndEachContinueTakesTheTerminalBack)
   // raw, the cursor hidden.
   shell.send("fg\r");
   ASSERT_TRUE(playerScreen()) << shell.dump();
-  ASSERT_TRUE(shell.waitUntil([&] { return !shell.screenContains("Stopped") && !shell.screenContains(kPrompt); },
-                              kWait))
+  ASSERT_TRUE(
+      shell.waitUntil([&] { return !shell.screenContains("Stopped") && !shell.screenContains(kPrompt); }, kWait))
       << shell.dump();
   EXPECT_TRUE(raw());
   EXPECT_FALSE(shell.cursorVisible());

@@ -29,6 +29,10 @@ Elapsed runStopped(bool stopsItself, int stopMs, uint64_t sleepMs) {
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // A group of its own, whose parent is in another group of the session: the kernel
+    // lets a stop signal's default action stop it (it would ignore SIGTSTP in an
+    // orphaned group, as the test's own may be under a test runner).
+    setpgid(0, 0);
     tty::installHandlers(-1);
     SystemClock clock;
     const uint64_t start = clock.nowMs(), realStart = job::monotonicMs();
