@@ -42,6 +42,7 @@ attr_t cursesAttr(const CellLook& look) {
   if (look.bold) at |= A_BOLD;
   if (look.reverse) at |= A_REVERSE;
   if (look.underline) at |= A_UNDERLINE;
+  if (look.dim) at |= A_DIM;
   return at;
 }
 

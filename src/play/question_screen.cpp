@@ -24,19 +24,16 @@ void showQuestionText(int n, int total, const std::array<std::string, 4>& questi
   for (int i = 0; i < 4; ++i) writeAt(10, 5 + i, colours::kQuestionPanel, questionLines[static_cast<size_t>(i)]);
 }
 
-void runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines,
-                        bool& continuePlay) {
+bool runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines) {
   int item = 1;
-  if (withInformation) {
-    for (;;) {
-      runBarMenu(questionEndMenu, item);
-      if (item != 2) break;
-      showInformation(infoLines);
-    }
-    if (item == 3) continuePlay = false;
-  } else {
+  if (!withInformation) {
     runBarMenu(pageEndMenu, item);
-    if (item == 2) continuePlay = false;
+    return item != 2;
+  }
+  for (;;) {
+    runBarMenu(questionEndMenu, item);
+    if (item != 2) return item != 3;
+    showInformation(infoLines);
   }
 }
 

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
+    const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
     std::string notice;
-    int code = qp::startPlayer(argument, intact, &notice);
+    int code = qp::startPlayer(argument, intact, mouse, &notice);
     qp::presentScreen();
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);

@@ -19,14 +19,46 @@ std::string takeArgument(int argc, char** argv) {
   return a.size() > 255 ? a.substr(0, 255) : a;
 }
 
+namespace {
+
+std::optional<MouseModel> mouseModelNamed(const std::string& name) {
+  if (name == "pc") return MouseModel::Pc;
+  if (name == "point") return MouseModel::Point;
+  return std::nullopt;
+}
+
+}  // namespace
+
 CommandLine readCommandLine(int argc, char** argv) {
   CommandLine line;
-  std::string first = argc >= 2 && argv[1] ? argv[1] : "";
+  int at = 1;  // the word read next
+  auto word = [&](int i) { return i < argc && argv[i] ? std::string(argv[i]) : std::string(); };
+  for (;;) {
+    const std::string w = word(at);
+    std::string value;
+    if (w.rfind("--mouse=", 0) == 0) {
+      value = w.substr(8);
+      at += 1;
+    } else if (w == "--mouse") {
+      value = word(at + 1);
+      at += 2;
+    } else {
+      break;
+    }
+    line.mouse = mouseModelNamed(value);
+    if (!line.mouse) {
+      line.action = CommandLineAction::UsageError;
+      line.argument = w == "--mouse" && !value.empty() ? w + " " + value : w;
+      return line;
+    }
+  }
+  // takeArgument reads argv[1]: the word after the options.
+  std::string first = word(at);
   if (first == "--") {
     // The end of the options: the word after it is the file, whatever it begins with.
-    line.argument = takeArgument(argc - 1, argv + 1);
+    line.argument = takeArgument(argc - at, argv + at);
   } else if (first.empty() || first[0] != '-') {
-    line.argument = takeArgument(argc, argv);
+    line.argument = takeArgument(argc - at + 1, argv + at - 1);
   } else if (first == "-h" || first == "--help") {
     line.action = CommandLineAction::Help;
   } else if (first == "-V" || first == "--version") {
@@ -38,8 +70,13 @@ CommandLine readCommandLine(int argc, char** argv) {
   return line;
 }
 
+MouseModel chooseMouseModel(const CommandLine& line, const std::string& environmentValue) {
+  if (line.mouse) return *line.mouse;
+  return mouseModelNamed(environmentValue).value_or(MouseModel::Pc);
+}
+
 std::string helpText() {
-  return "Usage: quizplayer [FILE]\n"
+  return "Usage: quizplayer [OPTION]... [FILE]\n"
          "       quizplayer -h | --help | -V | --version\n"
          "\n"
          "Plays matching quizzes (.QIZ), multiple-choice quizzes (.MLT) and typed-answer\n"
@@ -47,6 +84,10 @@ std::string helpText() {
          "the current folder from a menu.\n"
          "\n"
          "Options:\n"
+         "  --mouse=pc     the mouse moves the highlight by steps and a click acts on\n"
+         "                 the highlight (the default)\n"
+         "  --mouse=point  a left click acts on what is under the terminal's pointer;\n"
+         "                 moving the pointer does nothing (also QUIZPLAYER_MOUSE=point)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "  --             ends the options: the next word is the FILE\n"
@@ -58,7 +99,7 @@ std::string helpText() {
          "  Esc                            leave, back to the menu before\n"
          "  first letter of an item        choose it in a bottom-line menu\n"
          "  the mouse                      moves the highlight; the left button chooses,\n"
-         "                                 the right one leaves\n"
+         "                                 the right one leaves; the wheel moves\n"
          "  Ctrl-C, Ctrl-Z                 end the player, suspend it\n"
          "\n"
          "The manual: man quizplayer\n";
@@ -149,10 +190,10 @@ int dispatchArgument(const std::string& argument, std::string* notice) {
   return code;
 }
 
-int startPlayer(const std::string& argument, bool programIntact, std::string* notice) {
+int startPlayer(const std::string& argument, bool programIntact, MouseModel mouse, std::string* notice) {
   console::reset();
   resetWindows();
-  initKeyReader();
+  initKeyReader(mouse);
   // Black background, the foreground as it was.
   console::setAttr(static_cast<uint8_t>(console::attr() & 0x0F));
   console::clear();

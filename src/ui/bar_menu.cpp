@@ -1,5 +1,7 @@
 #include "ui/bar_menu.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
@@ -43,6 +45,16 @@ void drawCurrent(const BarMenu& menu, int n) {
   console::write(" " + itemOf(menu, n).description);
 }
 
+// The item whose name, with the blank either side, is under a cell; 0 for none.
+int itemAt(const BarMenu& menu, ScreenCell cell) {
+  if (cell.row != 24) return 0;
+  for (int i = 1; i <= itemCount(menu); ++i) {
+    const BarMenuItem& item = itemOf(menu, i);
+    if (cell.column >= item.column && cell.column <= item.column + static_cast<int>(item.name.size()) + 1) return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 const BarMenu quizMenu{3, {{{18, "Play", kPlay}, {36, "Review", kReview}, {56, "Quit", kQuit}}}};
@@ -72,7 +84,12 @@ void runBarMenu(const BarMenu& menu, int& item) {
     int code = getKey();
     if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
     int next = item;
-    if (code == key::Enter || code == key::LeftButton) {
+    if (const std::optional<ScreenCell> cell = code == key::LeftButton ? pointedCell() : std::nullopt) {
+      if (const int i = itemAt(menu, *cell)) {
+        next = i;
+        accepted = true;
+      }
+    } else if (code == key::Enter || code == key::LeftButton) {
       accepted = true;
     } else if (code >= 'A' && code <= 'Z') {
       for (int i = 1; i <= n; ++i) {

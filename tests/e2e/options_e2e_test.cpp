@@ -76,14 +76,16 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
   ASSERT_FALSE(dir.empty());
   const std::string version = std::string("quizplayer ") + kVersion + "\n";
   // Words after the option change nothing, as a file name after it does not.
-  const std::vector<std::vector<std::string>> helps = {{"-h"}, {"--help"}, {"--help", "QUIZ.QIZ"}};
+  const std::vector<std::vector<std::string>> helps = {
+      {"-h"}, {"--help"}, {"--help", "QUIZ.QIZ"}, {"--mouse=point", "--help"}, {"--mouse", "pc", "-h"}};
   for (const auto& args : helps) {
     SCOPED_TRACE(args[0]);
     PlainRun r = runWithoutTerminal(args, dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.rfind("Usage: quizplayer [FILE]\n", 0), 0u) << r.out;
-    for (const char* part : {"  -h, --help ", "  -V, --version ", "  --  ", "./-name", "Keys:", "Esc", "the mouse "})
+    EXPECT_EQ(r.out.rfind("Usage: quizplayer [OPTION]... [FILE]\n", 0), 0u) << r.out;
+    for (const char* part : {"  -h, --help ", "  -V, --version ", "  --  ", "  --mouse=pc ", "  --mouse=point ",
+                             "QUIZPLAYER_MOUSE=point", "./-name", "Keys:", "Esc", "the mouse "})
       EXPECT_NE(r.out.find(part), std::string::npos) << part << " missing from\n" << r.out;
     EXPECT_TRUE(r.out.ends_with("The manual: man quizplayer\n")) << r.out;
     EXPECT_EQ(r.out.find('\033'), std::string::npos) << "terminal control in the help";
@@ -119,8 +121,10 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
 TEST_F(OptionsE2E, OtherWordsBeginningWithADashAreUsageErrors) {
   ASSERT_FALSE(dir.empty());
   // Near misses of the options and a lone dash alike: a file named so is reached as
-  // ./-name or after --, so nothing here can be meant as a file.
-  for (const char* word : {"-x", "--frob", "-help", "--help=yes", "-hV", "--Version", "-", "---", "-quiz.qiz"}) {
+  // ./-name or after --, so nothing here can be meant as a file. A mouse model other
+  // than the two is refused the same way.
+  for (const char* word : {"-x", "--frob", "-help", "--help=yes", "-hV", "--Version", "-", "---", "-quiz.qiz",
+                           "--mouse=bogus", "--mouse=", "--mouse=Point", "--mouse"}) {
     SCOPED_TRACE(word);
     PlainRun r = runWithoutTerminal({word}, dir);
     EXPECT_EQ(r.code, 2);

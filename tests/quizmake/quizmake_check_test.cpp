@@ -28,7 +28,7 @@ review = true
 )";
   for (int i = 1; i <= 101; ++i)
     source += "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [\"" +
-              std::string(i == 2 ? "Paris" : "A") + "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
+              std::string(i == 2 ? "Paris" : i == 4 ? "4" : "ANSWER") + "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
   writeText(dir.path("quiz.toml"), source);
   QuizmakeRun run = runQuizmake({"check", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
@@ -51,7 +51,9 @@ review = true
             "quiz.toml:12: review: is on, but no question has both a caption and information, so "
             "Review is never offered\n"
             "quiz.toml:20: question 2, accepted 1: \"Paris\" has small letters a to z and can never "
-            "match: the player compares the typed answer in capitals\n");
+            "match: the player compares the typed answer in capitals\n"
+            "quiz.toml:29: question 4, accepted 1: \"4\" is digits only, so the player counts every "
+            "answer that holds it as right, such as \"14\"\n");
 }
 
 TEST(QuizmakeCheck, ACleanSourceAndACleanFileSayNothing) {

@@ -94,7 +94,7 @@ TEST_F(Startup, SilentEnds) {
   for (const std::string& argument : cases) {
     TestMachine m;
     std::string notice;
-    EXPECT_EQ(startPlayer(argument, true, &notice), 1) << argument;
+    EXPECT_EQ(startPlayer(argument, true, MouseModel::Pc, &notice), 1) << argument;
     EXPECT_EQ(notice, "quizplayer: " + argument + ": not a quiz file (.QIZ, .MLT or .TST)");
     EXPECT_EQ(m.clock.now, 1000u) << argument << ": no wait";
     EXPECT_TRUE(finalScreen()) << argument;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bank_markup.h"
 #include "import_text.h"
 #include "quizfiles/quiz_rules.h"
+#include "source_text.h"
 
 namespace qp::quizmake {
 
@@ -56,8 +58,12 @@ std::string titleFromFileName(const std::string& fileName) {
 // Collects the refusals of one quiz, each with the bank's name and a line.
 class Fitter {
  public:
-  Fitter(std::string fileName, std::vector<std::string>& refusals)
-      : fileName_(std::move(fileName)), refusals_(refusals) {}
+  Fitter(std::string fileName, std::vector<std::string>& refusals, std::vector<std::string>& warnings)
+      : fileName_(std::move(fileName)), refusals_(refusals), warnings_(warnings) {}
+
+  void warn(int line, const std::string& what) {
+    warnings_.push_back(fileName_ + ":" + std::to_string(line) + ": " + what);
+  }
 
   void refuse(int line, const std::string& reason) {
     std::string place = fileName_;
@@ -66,14 +72,26 @@ class Fitter {
   }
 
   // The text in code page 437, or none (refused) when it has a character the player lacks.
+  // Its lines are converted one by one: the "\n" between them is the layout's, not a
+  // character of the text.
   std::optional<std::string> cp437(const ImportedText& t, const std::string& what) {
-    std::string problem;
-    auto bytes = typedTextToCp437(t.text, problem);
-    if (!bytes) refuse(t.line, what + " " + problem);
-    return bytes;
+    std::string out;
+    for (size_t start = 0; start <= t.text.size();) {
+      size_t end = std::min(t.text.find('\n', start), t.text.size());
+      std::string problem;
+      auto bytes = typedTextToCp437(t.text.substr(start, end - start), problem);
+      if (!bytes) {
+        refuse(t.line, what + " " + problem);
+        return std::nullopt;
+      }
+      out += *bytes;
+      if (end < t.text.size()) out += '\n';
+      start = end + 1;
+    }
+    return out;
   }
 
-  // A text of one field: refused when longer than the field.
+  // A text of one field: refused when longer than the field; its lines are joined.
   std::string field(const ImportedText& t, const std::string& what, size_t capacity) {
     auto bytes = cp437(t, what);
     if (!bytes) return {};
@@ -115,6 +133,7 @@ class Fitter {
  private:
   std::string fileName_;
   std::vector<std::string>& refusals_;
+  std::vector<std::string>& warnings_;
 };
 
 MultipleChoiceRecord multipleChoiceRecord(Fitter& fit, const ImportedQuestion& q) {
@@ -142,7 +161,9 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   std::vector<std::string> accepted;
   for (const ImportedText& a : q.accepted) {
     std::string text = capitalsAtoZ(fit.field(a, "the accepted answer", L::acceptedCapacity));
-    if (std::find(accepted.begin(), accepted.end(), text) == accepted.end()) accepted.push_back(text);
+    if (std::find(accepted.begin(), accepted.end(), text) != accepted.end()) continue;
+    accepted.push_back(text);
+    if (auto why = looseAnswer(text)) fit.warn(a.line, "the accepted answer " + cp437ToTomlString(text) + " " + *why);
   }
   if (accepted.size() > r.acceptedAnswers.size())
     fit.refuse(q.line, std::to_string(accepted.size()) + " accepted answers; a question takes at most " +
@@ -159,7 +180,7 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
 SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
                           std::vector<std::string> refusals, const std::string& fileName) {
   SourceResult result;
-  Fitter fit(fileName, refusals);
+  Fitter fit(fileName, refusals, result.warnings);
   if (questions.empty() && refusals.empty()) fit.refuse(0, "no questions found");
 
   QuizSource quiz;

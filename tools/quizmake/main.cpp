@@ -32,7 +32,12 @@ namespace {
 const char* const kUsage = R"(Usage:
   quizmake build SOURCE [OUTPUT]   write a quiz file from a source
   quizmake dump FILE [OUTPUT]      write a quiz file (.QIZ, .MLT, .TST) as a source
-  quizmake import BANK [OUTPUT]    write a GIFT or Aiken question bank as a source
+  quizmake import [--strict] BANK [OUTPUT]
+                                   write a GIFT or Aiken question bank as a source,
+                                   one a kind of question it holds (OUTPUT is then
+                                   required); questions the player cannot ask are
+                                   left out with a warning, or with --strict refuse
+                                   the bank
   quizmake check FILE              report what will surprise you in a quiz file or
                                    a source (exit 1 when anything is found)
   quizmake --help | --version
@@ -201,13 +206,60 @@ int dump(const std::string& file, const std::string& output) {
   return 0;
 }
 
-int importBank(const std::string& bank, const std::string& output) {
-  SourceResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
-  if (!result.quiz) refuseAll(result.refusals);
+// "bank.toml" as the source of one kind of a bank of several: "bank.multiple-choice.toml",
+// which `build` makes into bank.MLT.
+std::string kindOutput(const std::string& output, QuizKind kind) {
+  size_t slash = output.rfind('/');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = output.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = output.size();
+  return output.substr(0, dot) + "." + kindName(kind) + output.substr(dot);
+}
+
+std::string questionCount(const QuizSource& quiz) {
+  size_t n = quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+  return std::to_string(n) + " " + kindName(quiz.kind) + (n == 1 ? " question" : " questions");
+}
+
+int importCommand(const std::string& bank, const std::string& output, bool strict) {
+  std::string name = displayName(bank);
+  BankImport result = importBank(readInput(bank, "question bank"), name, strict);
   printWarnings(result.warnings);
-  std::string text = printQuizSource(*result.quiz, displayName(bank), "quizmake import");
-  text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
-  writeSource(text, bank, output);
+  if (result.quizzes.empty()) refuseAll(result.refusals);
+  auto sourceOf = [&](const QuizSource& quiz) {
+    std::string text = printQuizSource(quiz, name, "quizmake import");
+    text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
+    return text;
+  };
+  bool toStandardOutput = output.empty() || isStandardStream(output);
+  // A device or a FIFO takes one stream, as standard output does: no names to make of it.
+  struct stat st {};
+  bool oneStream = toStandardOutput || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+  if (result.quizzes.size() == 1) {
+    writeSource(sourceOf(result.quizzes[0]), bank, output);
+    if (!toStandardOutput) std::cout << output << ": " << questionCount(result.quizzes[0]) << "\n";
+    return 0;
+  }
+  // A source is of one kind, so each kind has its own, named after OUTPUT.
+  std::vector<std::string> names;
+  for (const QuizSource& quiz : result.quizzes) names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
+  if (oneStream) {
+    // The names an OUTPUT after the bank would give.
+    std::string base = isStandardStream(bank) ? "bank" : bank.substr(bank.rfind('/') + 1);
+    if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
+    std::string list;
+    for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
+    throw QuizmakeError(name + ": holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
+                        "which " + (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
+                        " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
+  }
+  for (const std::string& n : names)
+    if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n + ": would overwrite the file it is made from");
+  for (size_t k = 0; k < names.size(); ++k) {
+    writeFileWhole(names[k], sourceOf(result.quizzes[k]));
+    std::cout << names[k] << ": " << questionCount(result.quizzes[k]) << "\n";
+  }
+  std::cout.flush();
   return 0;
 }
 
@@ -270,7 +322,7 @@ const Command kCommands[] = {
 int run(const std::vector<std::string>& args) {
   // Options first, anywhere before "--"; "-" alone is standard input or output.
   std::vector<std::string> operands;
-  bool optionsEnded = false;
+  bool optionsEnded = false, strict = false;
   for (const std::string& a : args) {
     if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
       operands.push_back(a);
@@ -279,6 +331,8 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--strict") {
+      strict = true;
     } else if (a == "--version" || a == "-V") {
       std::cout << "quizmake " << kVersion << "\n";
       return 0;
@@ -297,11 +351,12 @@ int run(const std::vector<std::string>& args) {
     if (n < c.minOperands || n > c.maxOperands)
       throw UsageError(std::string(c.name) + " takes " + c.operands + ", not " + std::to_string(n) +
                        (n == 1 ? " name" : " names"));
+    if (strict && operands[0] != "import") throw UsageError("--strict is an option of import only");
     const std::string& first = operands[1];
     const std::string second = n == 2 ? operands[2] : "";
     if (operands[0] == "build") return build(first, second);
     if (operands[0] == "dump") return dump(first, second);
-    if (operands[0] == "import") return importBank(first, second);
+    if (operands[0] == "import") return importCommand(first, second, strict);
     return check(first);
   }
   throw UsageError("unknown command \"" + operands[0] + "\"");

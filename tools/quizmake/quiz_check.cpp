@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "bank_markup.h"
 #include "quizfiles/quiz_rules.h"
 #include "source_text.h"
 
@@ -81,8 +82,11 @@ void checkAccepted(const QuizSource& quiz, const PlaceOf& place, std::vector<std
     const auto& accepted = quiz.typedAnswer[i].acceptedAnswers;
     for (size_t k = 0; k < accepted.size(); ++k) {
       const std::string& a = accepted[k];
-      if (acceptedAnswerCanMatch(a)) continue;
       std::string field = "question " + std::to_string(i + 1) + ", accepted " + std::to_string(k + 1);
+      if (acceptedAnswerCanMatch(a)) {
+        if (auto why = looseAnswer(a)) out.push_back(place(field) + ": " + field + ": " + shown(a) + " " + *why);
+        continue;
+      }
       out.push_back(place(field) + ": " + field + ": " + shown(a) +
                     " has small letters a to z and can never match: the player compares the "
                     "typed answer in capitals");
