@@ -152,5 +152,32 @@ TEST_F(JobControlE2E, InTheBackgroundItWaitsAndEachContinueTakesTheTerminalBack)
   EXPECT_TRUE(shell.waitForExit(kWait));
 }
 
+TEST(JobControlWithoutAShellE2E, CtrlZInItsOwnSessionTakesTheTerminalBackAtOnce) {
+  // Started as the session's own program (as a terminal window runs a command), the
+  // player's process group is orphaned: the kernel does not stop it for Ctrl-Z, and no
+  // continue ever comes. It gives the terminal back and takes it again at once.
+  PtyPlayer player;
+  ASSERT_TRUE(player.start({.args = {"QUIZ"}})) << player.error();
+  ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kWait)) << player.dump();
+  const size_t before = player.output().size();
+  player.send("\x1a");
+  // Left (the main screen entered) and entered again after that.
+  ASSERT_TRUE(player.waitUntil(
+      [&] {
+        const size_t left = player.output().find("\033[?1049l", before);
+        return left != std::string::npos && player.output().find("\033[?1049h", left) != std::string::npos &&
+               player.altScreen() && player.row(1) == kNoExtension;
+      },
+      kWait))
+      << player.dump();
+  EXPECT_FALSE(player.currentModes().c_lflag & ICANON);
+  EXPECT_FALSE(player.cursorVisible());
+  EXPECT_NE(player.mouseMode(), VTERM_PROP_MOUSE_NONE);
+  player.send("x");
+  ASSERT_TRUE(player.waitForExit(kWait)) << player.dump();
+  EXPECT_EQ(player.status().code, 1);
+  EXPECT_TRUE(player.restoreFaults().empty());
+}
+
 }  // namespace
 }  // namespace qp::e2e
