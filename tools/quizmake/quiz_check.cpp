@@ -46,7 +46,7 @@ void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFold
 void checkQuestionCount(const QuizSource& quiz, const PlaceOf& place, size_t stored,
                         std::vector<std::string>& out) {
   size_t count = std::max(stored, quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size());
-  if (count <= static_cast<size_t>(kReviewListSize)) return;
+  if (count <= static_cast<size_t>(kMostQuestionsAsked)) return;
   std::string field = "question 101";
   if (quiz.kind == QuizKind::Matching)
     out.push_back(place(field) + ": " + std::to_string(count) +
