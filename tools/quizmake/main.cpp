@@ -34,11 +34,11 @@ const char* const kUsage = R"(Usage:
   quizmake build SOURCE [OUTPUT]   write a quiz file from a source
   quizmake dump FILE [OUTPUT]      write a quiz file (.QIZ, .MLT, .TST) as a source
   quizmake import [--strict] BANK [OUTPUT]
-                                   write a GIFT or Aiken question bank as a source,
-                                   one a kind of question it holds (OUTPUT is then
-                                   required); questions the player cannot ask are
-                                   left out with a warning, or with --strict refuse
-                                   the bank
+                                   write a GIFT or Aiken question bank as a source
+                                   of each kind of question it holds (a bank of
+                                   several kinds needs OUTPUT); questions the player
+                                   cannot ask are left out with a warning, or with
+                                   --strict refuse the bank
   quizmake export [--to aiken] FILE [OUTPUT]
                                    write a quiz file as a GIFT question bank, or as
                                    an Aiken one (multiple-choice quizzes only)
