@@ -5,6 +5,7 @@
 // and which accepted answers can ever match. A text is blank by isBlank
 // (platform/cp437.h), which the kit's text helpers share.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,9 @@ std::string voiceFileName(const std::string& argument);
 // question, and Review may list it.
 template <typename Lines>
 bool anyInformation(const Lines& infoLines) {
-  return std::ranges::any_of(infoLines, [](std::string_view line) { return !isBlank(line); });
+  // Iterators, not std::ranges: clang (make fuzz) rejects libstdc++ 12's ranges here.
+  return std::any_of(std::begin(infoLines), std::end(infoLines),
+                     [](std::string_view line) { return !isBlank(line); });
 }
 
 // A multiple-choice or typed-answer question is listed for Review by its caption, and
