@@ -57,15 +57,16 @@ TEST(QuizmakeHardening, SourcesNestedDeeperThanTheFormatNeedsAreRefusedBeforePar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    quizmake::SourceResult r = quizmake::loadQuizSource(c.text, "deep.toml");
+    quizmake::QuizResult r = quizmake::loadQuizSource(c.text, "deep.toml");
     if (c.line == 0) {
-      EXPECT_TRUE(r.quiz) << (r.refusals.empty() ? "" : r.refusals[0]);
+      EXPECT_TRUE(r.quiz) << (r.refusals.empty() ? "" : quizmake::formatFinding(r.refusals[0]));
       continue;
     }
     ASSERT_EQ(r.refusals.size(), 1u);
-    EXPECT_EQ(r.refusals[0], "deep.toml:" + std::to_string(c.line) +
-                                 ": nested more than 3 levels deep (dotted keys, [ ] or { }); a quiz "
-                                 "source needs no more");
+    EXPECT_EQ(quizmake::formatFinding(r.refusals[0]),
+              "deep.toml:" + std::to_string(c.line) +
+                  ": nested more than 3 levels deep (dotted keys, [ ] or { }); a quiz "
+                  "source needs no more");
   }
   // The command itself, as it was met.
   TempDir dir;

@@ -209,10 +209,10 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
-    quizmake::SourceResult result = quizmake::importQuestionBank(c.bank, "b");
+    quizmake::QuizResult result = quizmake::importQuestionBank(c.bank, "b");
     EXPECT_FALSE(result.quiz);
     ASSERT_FALSE(result.refusals.empty());
-    EXPECT_EQ(result.refusals[0], c.message);
+    EXPECT_EQ(quizmake::formatFinding(result.refusals[0]), c.message);
   }
 }
 

@@ -152,7 +152,7 @@ struct Answer {
 
 class GiftReader {
  public:
-  GiftReader(std::string fileName, std::vector<std::string>& refusals)
+  GiftReader(std::string fileName, Findings& refusals)
       : fileName_(std::move(fileName)), refusals_(refusals) {}
 
   std::optional<ImportedQuestion> question(const Block& b) {
@@ -201,7 +201,7 @@ class GiftReader {
 
  private:
   std::nullopt_t refuse(int line, const std::string& reason) {
-    refusals_.push_back(fileName_ + ":" + std::to_string(line) + ": " + reason);
+    refusals_.push_back({fileName_, line, 0, reason});
     return std::nullopt;
   }
   bool refused(int line, const std::string& reason) {
@@ -356,13 +356,13 @@ class GiftReader {
   }
 
   std::string fileName_;
-  std::vector<std::string>& refusals_;
+  Findings& refusals_;
 };
 
 }  // namespace
 
-SourceResult importGift(std::string_view text, const std::string& fileName) {
-  std::vector<std::string> refusals;
+QuizResult importGift(std::string_view text, const std::string& fileName) {
+  Findings refusals;
   std::vector<ImportedQuestion> questions;
   GiftReader reader(fileName, refusals);
   for (const Block& b : splitQuestions(text))

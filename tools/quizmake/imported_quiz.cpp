@@ -1,7 +1,6 @@
 #include "imported_question.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "import_text.h"
 
@@ -55,14 +54,10 @@ std::string titleFromFileName(const std::string& fileName) {
 // Collects the refusals of one quiz, each with the bank's name and a line.
 class Fitter {
  public:
-  Fitter(std::string fileName, std::vector<std::string>& refusals)
+  Fitter(std::string fileName, Findings& refusals)
       : fileName_(std::move(fileName)), refusals_(refusals) {}
 
-  void refuse(int line, const std::string& reason) {
-    std::string place = fileName_;
-    if (line > 0) (place += ':') += std::to_string(line);
-    refusals_.push_back(place + ": " + reason);
-  }
+  void refuse(int line, const std::string& reason) { refusals_.push_back({fileName_, line, 0, reason}); }
 
   // The text in code page 437, or none (refused) when it has a character the player lacks.
   std::optional<std::string> cp437(const ImportedText& t, const std::string& what) {
@@ -113,7 +108,7 @@ class Fitter {
 
  private:
   std::string fileName_;
-  std::vector<std::string>& refusals_;
+  Findings& refusals_;
 };
 
 MultipleChoiceRecord multipleChoiceRecord(Fitter& fit, const ImportedQuestion& q) {
@@ -163,9 +158,9 @@ bool listedForReview(const Record& r) {
 
 }  // namespace
 
-SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
-                          std::vector<std::string> refusals, const std::string& fileName) {
-  SourceResult result;
+QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings refusals,
+                        const std::string& fileName) {
+  QuizResult result;
   Fitter fit(fileName, refusals);
   if (questions.empty() && refusals.empty()) fit.refuse(0, "no questions found");
 
@@ -214,12 +209,7 @@ SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
       std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(),
                   listedForReview<MultipleChoiceRecord>) ||
       std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listedForReview<TypedAnswerRecord>);
-  // In the order of the file, as the author will mend them.
-  auto lineOf = [&](const std::string& r) {
-    return std::atoi(r.c_str() + std::min(r.size(), fileName.size() + 1));
-  };
-  std::stable_sort(refusals.begin(), refusals.end(),
-                   [&](const std::string& a, const std::string& b) { return lineOf(a) < lineOf(b); });
+  sortFindings(refusals);
   result.refusals = std::move(refusals);
   if (result.refusals.empty()) result.quiz = std::move(quiz);
   return result;

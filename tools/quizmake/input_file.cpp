@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "finding.h"
 #include "quizmake_error.h"
 
 namespace qp::quizmake {
@@ -19,15 +20,15 @@ std::string readInput(const std::string& path, const char* what, size_t maxBytes
   if (isStandardStream(path)) {
     std::ostringstream in;
     in << std::cin.rdbuf();
-    if (std::cin.bad()) throw QuizmakeError(std::string("cannot read the ") + what + " from standard input");
+    if (std::cin.bad()) throw QuizmakeError(kStandardInputName, std::string("cannot read the ") + what);
     return in.str();
   }
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw QuizmakeError(path + ": cannot read the " + what + ": " + std::strerror(errno));
+  if (fd < 0) throw QuizmakeError(path, std::string("cannot read the ") + what + ": " + std::strerror(errno));
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw QuizmakeError(path + ": cannot read the " + what + ": not a regular file");
+    throw QuizmakeError(path, std::string("cannot read the ") + what + ": not a regular file");
   }
   if (size) *size = static_cast<size_t>(st.st_size);
   text.resize(std::min(static_cast<size_t>(st.st_size), maxBytes));
@@ -38,7 +39,7 @@ std::string readInput(const std::string& path, const char* what, size_t maxBytes
     if (n < 0) {
       std::string reason = std::strerror(errno);
       ::close(fd);
-      throw QuizmakeError(path + ": cannot read the " + what + ": " + reason);
+      throw QuizmakeError(path, std::string("cannot read the ") + what + ": " + reason);
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);

@@ -21,6 +21,7 @@
 #include "quizfiles/matching_file.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
+#include "finding.h"
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
@@ -110,45 +111,51 @@ void writeSource(const std::string& text, const std::string& input, const std::s
   if (output.empty() || isStandardStream(output)) {
     std::cout << text;
     std::cout.flush();
-    if (!std::cout) throw QuizmakeError("cannot write to standard output");
+    if (!std::cout) throw QuizmakeError("", "cannot write to standard output");
     return;
   }
   if (!isStandardStream(input) && sameFile(input, output))
-    throw QuizmakeError(output + ": would overwrite the file it is made from");
+    throw QuizmakeError(output, "would overwrite the file it is made from");
   writeFileWhole(output, text);
 }
 
-void printWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& w : warnings) std::cerr << "quizmake: warning: " << w << "\n";
+// Findings are made lines here and only here, in the order of their files and lines.
+void printFindings(std::ostream& out, const char* prefix, Findings findings) {
+  sortFindings(findings);
+  for (const Finding& f : findings) out << prefix << formatFinding(f) << "\n";
+  out.flush();
 }
 
-// Every refusal, one a line; the first is thrown so the command ends with exit code 1.
-[[noreturn]] void refuseAll(const std::vector<std::string>& refusals) {
-  for (size_t k = 1; k < refusals.size(); ++k) std::cerr << "quizmake: " << refusals[k - 1] << "\n";
-  throw QuizmakeError(refusals.back());
+void printWarnings(const Findings& warnings) { printFindings(std::cerr, "quizmake: warning: ", warnings); }
+
+// Every refusal, one a line; the command ends with exit code 1.
+int refuseAll(const Findings& refusals) {
+  printFindings(std::cerr, "quizmake: ", refusals);
+  return 1;
 }
 
 int build(const std::string& source, std::string output) {
   if (isStandardStream(source) && output.empty())
     throw UsageError("build: a source read from standard input needs an OUTPUT name");
-  std::vector<std::string> warnings;
-  QuizSource quiz = parseQuizSource(readInput(source, "source"), displayName(source), warnings);
-  printWarnings(warnings);
+  QuizResult result = loadQuizSource(readInput(source, "source"), displayName(source));
+  if (!result.quiz) return refuseAll(result.refusals);
+  printWarnings(result.warnings);
+  const QuizSource& quiz = *result.quiz;
   if (output.empty()) output = defaultOutput(source, quiz.kind);
   // The player tells the kinds apart by the extension alone.
   auto outputKind = kindFromFileName(output);
   if (!outputKind || *outputKind != quiz.kind)
-    throw QuizmakeError(output + ": a " + std::string(kindName(quiz.kind)) +
+    throw QuizmakeError(output, std::string("a ") + kindName(quiz.kind) +
                         " quiz must be named with the extension ." + kindExtension(quiz.kind));
   if (!isStandardStream(source) && sameFile(source, output))
-    throw QuizmakeError(output + ": would overwrite the source");
+    throw QuizmakeError(output, "would overwrite the source");
   writeFileWhole(output, asText(encodeQuizFile(quiz)));
   return 0;
 }
 
 QuizKind quizFileKind(const std::string& file) {
   auto kind = kindFromFileName(file);
-  if (!kind) throw QuizmakeError(file + ": not a quiz file name (.QIZ, .MLT or .TST, any case)");
+  if (!kind) throw QuizmakeError(file, "not a quiz file name (.QIZ, .MLT or .TST, any case)");
   return *kind;
 }
 
@@ -163,8 +170,8 @@ int recordSize(QuizKind kind) {
 
 // Why the dump will not build the file again byte for byte, if it will not.
 std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
-  SourceResult again = loadQuizSource(dump, "the dump");
-  if (!again.quiz) return "its dump does not build: " + again.refusals.front();
+  QuizResult again = loadQuizSource(dump, "the dump");
+  if (!again.quiz) return "its dump does not build: " + formatFinding(again.refusals.front());
   std::vector<uint8_t> rebuilt = encodeQuizFile(*again.quiz);
   std::string_view built = asText(rebuilt);
   // What lies past the rebuilt length is only counted: a sparse file may be of any size.
@@ -193,14 +200,14 @@ int dump(const std::string& file, const std::string& output) {
   QuizKind kind = quizFileKind(file);
   QuizSource quiz = loadQuizFile(file, kind);
   std::string text = printQuizSource(quiz, file);
-  if (auto why = whyDumpDiffers(file, kind, text)) std::cerr << "quizmake: warning: " << file << ": " << *why << "\n";
+  if (auto why = whyDumpDiffers(file, kind, text)) printWarnings({{file, 0, 0, *why}});
   writeSource(text, file, output);
   return 0;
 }
 
 int importBank(const std::string& bank, const std::string& output) {
-  SourceResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
-  if (!result.quiz) refuseAll(result.refusals);
+  QuizResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
+  if (!result.quiz) return refuseAll(result.refusals);
   printWarnings(result.warnings);
   std::string text = printQuizSource(*result.quiz, displayName(bank), "quizmake import");
   text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
@@ -218,7 +225,7 @@ int check(const std::string& file) {
     return !name.empty() && name.find('/') == std::string::npos &&
            ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
   };
-  std::vector<std::string> findings;
+  Findings findings;
   auto fileKind = isStandardStream(file) ? std::nullopt : kindFromFileName(file);
   if (fileKind) {
     QuizSource quiz = loadQuizFile(file, *fileKind);
@@ -229,22 +236,20 @@ int check(const std::string& file) {
     size_t record = static_cast<size_t>(recordSize(quiz.kind));
     std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
     size_t stored = size / record > header ? size / record - header : 0;
-    findings = checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored);
-    for (std::string& cut : findCutTexts(bytes, quiz.kind, file))
-      findings.push_back(std::move(cut));
+    findings = checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored);
+    for (Finding& cut : findCutTexts(bytes, quiz.kind, file)) findings.push_back(std::move(cut));
   } else {
     SourcePlaces places;
     std::string name = displayName(file);
-    SourceResult result = loadQuizSource(readInput(file, "source"), name, &places);
-    if (!result.quiz) refuseAll(result.refusals);
-    PlaceOf place = [&](const std::string& field) {
+    QuizResult result = loadQuizSource(readInput(file, "source"), name, &places);
+    if (!result.quiz) return refuseAll(result.refusals);
+    LineOf lineOf = [&](const std::string& field) {
       auto at = places.find(field);
-      return at == places.end() ? name : name + ":" + std::to_string(at->second);
+      return at == places.end() ? 0 : at->second;
     };
-    findings = checkQuiz(*result.quiz, place, inFolder);
+    findings = checkQuiz(*result.quiz, name, lineOf, inFolder);
   }
-  for (const std::string& f : findings) std::cout << f << "\n";
-  std::cout.flush();
+  printFindings(std::cout, "", findings);
   return findings.empty() ? 0 : 1;
 }
 
@@ -309,13 +314,16 @@ int main(int argc, char** argv) {
   try {
     return qp::quizmake::run(args);
   } catch (const qp::quizmake::UsageError& e) {
-    std::cerr << "quizmake: " << e.what() << "; see quizmake --help\n";
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "; see quizmake --help\n";
     return 2;
   } catch (const qp::quizmake::QuizmakeError& e) {
-    std::cerr << "quizmake: " << e.what() << "\n";
+    std::cerr << "quizmake: " << qp::quizmake::formatFinding(e.finding) << "\n";
   } catch (const qp::IoErrorStop& e) {
     // The player's own report of the file, which names it.
-    std::cerr << "quizmake: " << e.what() << "\n";
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "\n";
+  } catch (const std::exception& e) {
+    // What no command expects, such as running out of memory: said, never a crash.
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "\n";
   }
   return 1;
 }

@@ -25,10 +25,10 @@ BankFormat bankFormat(std::string_view text) {
   return answerLine ? BankFormat::Aiken : BankFormat::Unknown;
 }
 
-SourceResult importQuestionBank(std::string_view text, const std::string& fileName) {
+QuizResult importQuestionBank(std::string_view text, const std::string& fileName) {
+  QuizResult refused;
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-    SourceResult refused;
-    refused.refusals.push_back(fileName + ": is in UTF-16; save the bank as UTF-8");
+    refused.refusals.push_back({fileName, 0, 0, "is in UTF-16; save the bank as UTF-8"});
     return refused;
   }
   switch (bankFormat(text)) {
@@ -36,10 +36,9 @@ SourceResult importQuestionBank(std::string_view text, const std::string& fileNa
     case BankFormat::Aiken: return importAiken(text, fileName);
     case BankFormat::Unknown: break;
   }
-  SourceResult refused;
-  refused.refusals.push_back(fileName +
-                             ": neither GIFT (answers in { }) nor Aiken (questions ending in "
-                             "\"ANSWER: A\"): nothing to import");
+  refused.refusals.push_back({fileName, 0, 0,
+                              "neither GIFT (answers in { }) nor Aiken (questions ending in "
+                              "\"ANSWER: A\"): nothing to import"});
   return refused;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
@@ -14,6 +14,6 @@ enum class BankFormat { Gift, Aiken, Unknown };
 BankFormat bankFormat(std::string_view text);
 
 // The quiz of a GIFT or Aiken bank, or every reason it cannot be one; never throws.
-SourceResult importQuestionBank(std::string_view text, const std::string& fileName);
+QuizResult importQuestionBank(std::string_view text, const std::string& fileName);
 
 }  // namespace qp::quizmake

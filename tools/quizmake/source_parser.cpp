@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "quizmake_error.h"
 #include "source_nesting.h"
 #include "source_text.h"
 
@@ -13,9 +12,14 @@ namespace qp::quizmake {
 
 namespace {
 
+// Ends the reading of a source at its first refusal.
+struct Refused {
+  Finding finding;
+};
+
 class SourceReader {
  public:
-  SourceReader(std::string fileName, std::vector<std::string>& warnings, SourcePlaces* places)
+  SourceReader(std::string fileName, Findings& warnings, SourcePlaces* places)
       : fileName_(std::move(fileName)), warnings_(warnings), places_(places) {}
 
   void notePlace(const toml::node* at, const std::string& field) const {
@@ -23,19 +27,18 @@ class SourceReader {
       (*places_)[field] = static_cast<int>(at->source().begin.line);
   }
 
-  std::string place(const toml::node* at) const {
-    if (at && at->source().begin.line > 0)
-      return fileName_ + ":" + std::to_string(at->source().begin.line);
-    return fileName_;
+  Finding at(const toml::node* node, const std::string& field, const std::string& problem) const {
+    int line = node && node->source().begin.line > 0 ? static_cast<int>(node->source().begin.line) : 0;
+    return {fileName_, line, 0, field + ": " + problem};
   }
 
-  [[noreturn]] void refuse(const toml::node* at, const std::string& field,
+  [[noreturn]] void refuse(const toml::node* node, const std::string& field,
                            const std::string& problem) const {
-    throw QuizmakeError(place(at) + ": " + field + ": " + problem);
+    throw Refused{at(node, field, problem)};
   }
 
-  void warn(const toml::node* at, const std::string& field, const std::string& problem) const {
-    warnings_.push_back(place(at) + ": " + field + ": " + problem);
+  void warn(const toml::node* node, const std::string& field, const std::string& problem) const {
+    warnings_.push_back(at(node, field, problem));
   }
 
   // A typo in a key would leave a field silently empty, so every key must be known.
@@ -109,7 +112,7 @@ class SourceReader {
 
  private:
   std::string fileName_;
-  std::vector<std::string>& warnings_;
+  Findings& warnings_;
   SourcePlaces* places_;
 };
 
@@ -161,21 +164,18 @@ TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table&
   return r;
 }
 
-}  // namespace
-
-QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
-                           std::vector<std::string>& warnings, SourcePlaces* places) {
+QuizSource parseQuizSource(std::string_view text, const std::string& fileName, Findings& warnings,
+                           SourcePlaces* places) {
   if (int line = lineNestedTooDeep(text))
-    throw QuizmakeError(fileName + ":" + std::to_string(line) + ": nested more than " +
-                        std::to_string(kMaxSourceNesting) +
-                        " levels deep (dotted keys, [ ] or { }); a quiz source needs no more");
+    throw Refused{{fileName, line, 0,
+                   "nested more than " + std::to_string(kMaxSourceNesting) +
+                       " levels deep (dotted keys, [ ] or { }); a quiz source needs no more"}};
   toml::table root;
   try {
     root = toml::parse(text, fileName);
   } catch (const toml::parse_error& e) {
-    throw QuizmakeError(fileName + ":" + std::to_string(e.source().begin.line) + ":" +
-                        std::to_string(e.source().begin.column) + ": " +
-                        std::string(e.description()));
+    throw Refused{{fileName, static_cast<int>(e.source().begin.line),
+                   static_cast<int>(e.source().begin.column), std::string(e.description())}};
   }
   SourceReader in(fileName, warnings, places);
   QuizSource quiz;
@@ -239,13 +239,14 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
   return quiz;
 }
 
-SourceResult loadQuizSource(std::string_view text, const std::string& fileName,
-                            SourcePlaces* places) {
-  SourceResult result;
+}  // namespace
+
+QuizResult loadQuizSource(std::string_view text, const std::string& fileName, SourcePlaces* places) {
+  QuizResult result;
   try {
-    result.quiz = parseQuizSource(std::string(text), fileName, result.warnings, places);
-  } catch (const QuizmakeError& e) {
-    result.refusals.push_back(e.what());
+    result.quiz = parseQuizSource(text, fileName, result.warnings, places);
+  } catch (const Refused& refused) {
+    result.refusals.push_back(refused.finding);
     result.warnings.clear();
   }
   return result;
