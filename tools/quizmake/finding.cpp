@@ -46,7 +46,7 @@ std::string escapeControls(std::string_view text) {
     uint32_t c = b;
     if (length == 2) c = ((b & 0x1Fu) << 6) | (static_cast<uint8_t>(text[i + 1]) & 0x3Fu);
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
       out += code;
     } else {
       out.append(text, i, length);
