@@ -21,8 +21,8 @@ std::string formatFinding(const Finding& finding) {
   if (!finding.file.empty()) {
     line = finding.file;
     if (finding.line > 0) {
-      line += ":" + std::to_string(finding.line);
-      if (finding.column > 0) line += ":" + std::to_string(finding.column);
+      (line += ':') += std::to_string(finding.line);
+      if (finding.column > 0) (line += ':') += std::to_string(finding.column);
     }
     line += ": ";
   }

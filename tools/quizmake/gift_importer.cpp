@@ -93,6 +93,9 @@ std::string plainText(const std::string& s, size_t from, size_t end, bool html) 
     while (!out.empty() && out.back() == ' ') out.pop_back();
     out.push_back('\n');
   };
+  // The first '>' at or after the current '<', kept from one '<' to the next: searching
+  // anew for each would go to the end of the text every time when there is none.
+  size_t nextClose = 0;
   for (size_t i = from; i < end; ++i) {
     char c = s[i];
     if (c == '\\' && i + 1 < end) {
@@ -110,7 +113,8 @@ std::string plainText(const std::string& s, size_t from, size_t end, bool html) 
       continue;
     }
     if (html && c == '<') {
-      size_t close = s.find('>', i);
+      if (nextClose != std::string::npos && nextClose <= i) nextClose = s.find('>', i);
+      size_t close = nextClose;
       if (close != std::string::npos && close < end) {
         std::string tag = s.substr(i + 1, close - i - 1);
         for (char& t : tag) t = static_cast<char>(std::tolower(static_cast<unsigned char>(t)));
