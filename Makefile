@@ -1,20 +1,31 @@
 # The two commands of the README: `make run` and `make test`.
 # Each installs what the build needs (Debian packages) when something is missing,
-# configures and builds in build/, then runs the player or the tests.
+# configures and builds in build/, then runs the player or the tests. Plain `make`
+# (or `make all`) only builds; `make check` is `make test`, as GNU programs have it.
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEB_PKGS   := cmake g++ make pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev \
-              libvterm-dev libtomlplusplus-dev groff-base
+              libvterm-dev libtomlplusplus-dev libgumbo-dev libcmark-dev groff-base
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: run test build deps clean bench install install-strip screenshots format format-check format-deps
+.PHONY: all build run test check deps clean bench install install-strip uninstall screenshots \
+        format format-check format-deps deb
 
 # cmake --build runs make again below this one; without this every level of it
 # announces "Entering directory" and "Leaving directory".
 MAKEFLAGS += --no-print-directory
+
+all: build
+
+# A build folder is configured once; CMake configures it again by itself when a
+# CMakeLists.txt changes. CMAKE_ARGS given on the command line configure it anew.
+build: deps
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$(origin CMAKE_ARGS)" = "command line" ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null; fi
+	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	mkdir -p $(BUILD)/examples && cd $(BUILD)/examples && ../quizplayer
@@ -27,17 +38,26 @@ test: build
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
-build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+check: test
 
-# The programs, their manual pages and the examples under $(DESTDIR)$(PREFIX);
-# install-strip also strips the programs (the player's self-check survives that).
+# The programs, their manual pages, the examples and the documentation under
+# $(DESTDIR)$(PREFIX); install-strip also strips the programs (the player's self-check
+# survives that); uninstall removes exactly what install puts there.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 install-strip: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	@tools/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
+
+# The Debian package, built from this tree with the packaging in debian/, then checked
+# by lintian: the .deb lands in the folder above.
+deb:
+	@$(MAKE) deps DEB_PKGS="debhelper dpkg-dev lintian"
+	dpkg-buildpackage -b -us -uc
+	lintian --fail-on error,warning ../quizplayer_*_$$(dpkg --print-architecture).changes
 
 # Installs only what is missing: as root directly, otherwise through sudo;
 # when neither works, prints the exact command and stops.
@@ -80,7 +100,7 @@ format-deps:
 	@$(MAKE) deps DEB_PKGS=clang-format
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize
 
 # Fuzzing with clang's libFuzzer: builds every target of tests/fuzz in $(FUZZ_BUILD) and
 # runs each for FUZZ_SECONDS, starting from its checked-in corpus. New inputs go to
@@ -105,8 +125,9 @@ fuzz: deps fuzz-deps
 	@failed=""; mkdir -p $(FUZZ_BUILD)/crashes; \
 	for exe in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  t=$${exe##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  dict=""; [ -f tests/fuzz/dict/$$t.dict ] && dict="-dict=tests/fuzz/dict/$$t.dict"; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -len_control=0 -timeout=10 -rss_limit_mb=2048 \
+	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -len_control=0 -timeout=10 -rss_limit_mb=2048 $$dict \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/$$t.log 2>&1 \
 	    || { failed="$$failed $$t"; tail -30 $(FUZZ_BUILD)/$$t.log; }; \

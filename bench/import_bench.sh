@@ -1,6 +1,7 @@
 #!/bin/bash
 # Times `quizmake import` of a generated GIFT bank of 1,000 multiple-choice questions
-# (titles, feedback, partial credit, a gap in every tenth), and `quizmake build` of what it
+# (titles, feedback, partial credit, a gap in every tenth), of the same questions as an LMS
+# exports them (HTML paragraphs and entities, parsed by gumbo), and `quizmake build` of what it
 # gives: the median and the spread of repeated whole runs of the program, its start
 # included. `quizmake --version` and /bin/true, timed the same way, show what starting a
 # program costs here.
@@ -31,30 +32,41 @@ awk 'BEGIN {
       printf "::Question %d::What is the answer to question number %d of this long bank of questions? {\n  =right answer %d#Yes: it is answer %d.\n  ~wrong answer %d#No.\n  ~%%50%%half right %d\n  ~another wrong one\n}\n\n", i, i, i, i, i, i
   }
 }' > "$work/bank.gift"
+# The same bank as an LMS exports it: every text [html], in paragraphs with entities.
+awk 'BEGIN {
+  for (i = 1; i <= 1000; i++)
+    printf "::Question %d::[html]<p>What is the answer to question number %d of this <b>long</b> bank?</p><p>Pick &ldquo;one&rdquo; &amp; only one &#8212; at 20&deg;C.</p>{\n  =<p>right answer %d</p>#<p>Yes: it is answer %d.</p>\n  ~wrong answer %d#No.\n  ~%%50%%half right %d\n  ~another wrong one\n}\n\n", i, i, i, i, i, i
+}' > "$work/html.gift"
 
 # Microseconds of one run of the command, from bash's own clock (no process to read it).
 time_us() {
   local start=${EPOCHREALTIME/./} end
-  "$@" >/dev/null
+  "$@" >/dev/null 2>&1
   end=${EPOCHREALTIME/./}
   echo $((end - start))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d.%03d ms (min %d.%03d, max %d.%03d)", m / 1000, m % 1000, v[1] / 1000, v[1] % 1000, v[NR] / 1000, v[NR] % 1000 }'; }
 
-"$quizmake" import "$work/bank.gift" "$work/bank.toml"  # once, and it must succeed
+"$quizmake" import "$work/bank.gift" "$work/bank.toml" >/dev/null 2>&1  # once, and it must succeed
 questions=$(grep -c '^\[\[question\]\]' "$work/bank.toml")
 [ "$questions" -eq 1000 ] || { echo "import gave $questions questions" >&2; exit 1; }
+"$quizmake" import "$work/html.gift" "$work/html.toml" >/dev/null 2>&1
+questions=$(grep -c '^\[\[question\]\]' "$work/html.toml")
+[ "$questions" -eq 1000 ] || { echo "the [html] import gave $questions questions" >&2; exit 1; }
 
 # Interleaved, so that the machine's load falls on all of them alike.
 for ((i = 0; i < runs; i++)); do
   time_us "$quizmake" import "$work/bank.gift" >> "$work/import.times"
+  time_us "$quizmake" import "$work/html.gift" >> "$work/html.times"
   time_us "$quizmake" build "$work/bank.toml" "$work/BANK.MLT" >> "$work/build.times"
   time_us "$quizmake" --version >> "$work/version.times"
   time_us /bin/true >> "$work/true.times"
 done
 bytes=$(wc -c < "$work/bank.gift")
 echo "import of a GIFT bank of 1,000 questions ($bytes bytes): $(median < "$work/import.times")   goal: under 100 ms"
+hbytes=$(wc -c < "$work/html.gift")
+echo "import of the same bank in [html] ($hbytes bytes):   $(median < "$work/html.times")"
 echo "build of the source it gives:                          $(median < "$work/build.times")"
 echo "quizmake --version (its start alone):                  $(median < "$work/version.times")"
 echo "/bin/true (starting a program):                        $(median < "$work/true.times")"

@@ -6,14 +6,30 @@ install(TARGETS quizplayer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET quizmake)
   install(TARGETS quizmake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-# The manual pages carry the project's version.
+# The manual pages carry the project's version and the folder the documentation and the
+# examples are installed in. The build's own copies (build/man, for `man -l` before
+# installing) name the prefix the build was configured with; the installed ones are made
+# again at install time for the prefix actually installed to (`cmake --install --prefix`).
+set(QP_MAN_SOURCES quizplayer.1 quizmake.1)
 set(QP_MAN_PAGES)
-foreach(page quizplayer.1 quizmake.1)
+set(QP_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
+foreach(page ${QP_MAN_SOURCES})
   configure_file(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
   list(APPEND QP_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page})
 endforeach()
-install(FILES ${QP_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/quiz-source.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(QP_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
+  foreach(page ${QP_MAN_SOURCES})
+    set(qp_page \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1/\${page}\")
+    message(STATUS \"Installing: \${qp_page}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/man/\${page}\" \"\${qp_page}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${qp_page}\")
+  endforeach()
+")
+install(FILES ${CMAKE_SOURCE_DIR}/docs/quiz-source.md ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(TARGET examples)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
@@ -37,3 +53,23 @@ add_test(NAME ManPages.FormatWithoutWarnings
 
 # The install test: installs into a temporary folder, stripping, and plays from there.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/install ${CMAKE_BINARY_DIR}/tests/install)
+
+# `cpack` in the build folder makes a .tar.gz of the installed tree and a .deb of it
+# (the Debian packaging proper, for a distribution, is in debian/).
+set(CPACK_GENERATOR "TGZ;DEB")
+set(CPACK_PACKAGE_NAME quizplayer)
+set(CPACK_PACKAGE_VENDOR "the quizplayer authors")
+set(CPACK_PACKAGE_CONTACT "the quizplayer authors <authors@quizplayer.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen quiz player for the terminal, and its authoring tool")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed through DESTDIR, so what the install step writes (the manual pages name the
+# documentation folder) sees the real prefix, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

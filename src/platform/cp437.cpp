@@ -132,6 +132,6 @@ std::string fileNameToCp437(const std::string& name) {
   return out;
 }
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace qp

@@ -2,6 +2,7 @@
 // Code page 437, the PC's character set: every byte a screen cell can hold.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qp {
 
@@ -17,7 +18,7 @@ std::string cp437ToUtf8(const std::string& bytes);
 
 // Empty or only blanks (code 32): a text the screen shows as nothing, and that the quiz
 // readers neither list by nor count as information.
-bool isBlank(const std::string& s);
+bool isBlank(std::string_view s);
 
 // The character the screen shows for one that code page 437 lacks.
 inline constexpr char kStandIn = '?';

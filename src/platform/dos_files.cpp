@@ -264,8 +264,4 @@ int readWholeFile(const std::string& name, std::vector<uint8_t>& out, size_t max
   return err ? kErrDiskRead : 0;
 }
 
-void ioErrorStop(int code, const std::string& what, const std::string& file) {
-  throw IoErrorStop(code, what, file);
-}
-
 }  // namespace qp

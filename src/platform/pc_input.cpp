@@ -19,6 +19,11 @@ struct MouseState {
   int realX = 0, realY = 0;
   int buttons = 0;
   int presses[2] = {0, 0};
+  // Where each button was last pressed, as the terminal reported the cell; a cell off
+  // the screen (beside a centred one) may be negative.
+  bool pressed[2] = {false, false};
+  int pressX[2] = {0, 0}, pressY[2] = {0, 0};
+  int wheel = 0;  // notches since the count was last read, up negative
 };
 
 std::deque<Keystroke> gKeys;
@@ -57,6 +62,9 @@ bool apply(const InputEvent& e) {
       if (bit) {
         gMouse.buttons |= bit;
         gMouse.presses[bit - 1]++;
+        gMouse.pressed[bit - 1] = true;
+        gMouse.pressX[bit - 1] = e.x;
+        gMouse.pressY[bit - 1] = e.y;
       }
       return bit != 0;
     }
@@ -71,9 +79,11 @@ bool apply(const InputEvent& e) {
       // The wheel moves the virtual pointer far enough to count as a move, whatever
       // the thresholds.
       moveVirtual(0, -3);
+      --gMouse.wheel;
       return false;
     case K::WheelDown:
       moveVirtual(0, 3);
+      ++gMouse.wheel;
       return false;
   }
   return false;
@@ -172,6 +182,19 @@ int pressCount(int button) {
   if (button < 0 || button > 1) return 0;
   int n = gMouse.presses[button];
   gMouse.presses[button] = 0;
+  return n;
+}
+
+bool lastPressCell(int button, int& column, int& row) {
+  if (button < 0 || button > 1 || !gMouse.pressed[button]) return false;
+  column = gMouse.pressX[button];
+  row = gMouse.pressY[button];
+  return true;
+}
+
+int wheelNotches() {
+  int n = gMouse.wheel;
+  gMouse.wheel = 0;
   return n;
 }
 

@@ -46,6 +46,13 @@ void setPosition(int x, int y);
 void read(int& buttons, int& x, int& y);
 // Presses of a button (0 left, 1 right) since the last call; the count is cleared.
 int pressCount(int button);
+// The terminal cell (from 0) where the real pointer was at the button's last press,
+// as the terminal reported it; false before the first. Kept as the PC driver kept the
+// place of the last press beside its count.
+bool lastPressCell(int button, int& column, int& row);
+// Wheel notches since the last call, up counted negative; the count is cleared. The
+// wheel also moves the virtual pointer, as before.
+int wheelNotches();
 }  // namespace mouse
 
 // Discards all input state (tests start from a clean machine).

@@ -3,21 +3,31 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include <cerrno>
+#include <algorithm>
+
+#include "platform/job_control.h"
 
 namespace qp {
 
+// The program's clock stands still while the player is stopped (Ctrl-Z, or a stop from
+// outside): a deadline set before a stop is as far ahead after it as it was.
 uint64_t SystemClock::nowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
+  job::noteAwake();
+  return job::runningMs();
 }
 
 void SystemClock::sleepUntilMs(uint64_t deadline) {
-  timespec ts;
-  ts.tv_sec = static_cast<time_t>(deadline / 1000);
-  ts.tv_nsec = static_cast<long>((deadline % 1000) * 1000000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  for (;;) {
+    job::noteAwake();
+    if (job::continuedPending()) job::runContinueHook();
+    const uint64_t now = job::runningMs();
+    if (now >= deadline) return;
+    // In steps, each noted: a stop that cannot be caught is counted from the last one.
+    const uint64_t step = std::min<uint64_t>(deadline - now, job::kAwakeNoteMs);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(step / 1000);
+    ts.tv_nsec = static_cast<long>((step % 1000) * 1000000);
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
   }
 }
 

@@ -3,7 +3,7 @@
 
 namespace qp {
 
-// The monotonic system clock; sleeps never spin.
+// The monotonic system clock less the time the player spent stopped; sleeps never spin.
 class SystemClock final : public Clock {
  public:
   uint64_t nowMs() override;

@@ -57,13 +57,14 @@ CellLook cellLook(uint8_t a, const ColourSupport& s) {
   CellLook look;
   look.blink = (a & 0x80) != 0;
   switch (s.depth) {
-    case ColourDepth::Mono:
-      // Light backgrounds in reverse video, red and magenta ones (the highlights) bold
-      // and underlined, bright foregrounds bold.
-      look.reverse = bg == 2 || bg == 3 || bg == 6 || bg == 7;
+    case ColourDepth::Mono: {
+      const bool light = bg == 2 || bg == 3 || bg == 6 || bg == 7;
+      look.reverse = light;
       look.underline = bg == 4 || bg == 5;
-      look.bold = look.underline || fg >= 8;
+      look.bold = look.underline ? fg != 14 : fg >= 8;
+      look.dim = light && fg >= 1 && fg <= 6;
       break;
+    }
     case ColourDepth::Eight:
       // Bright foregrounds as bold, the way 8-colour terminals show them.
       setPair(look, fg & 7, bg, s);

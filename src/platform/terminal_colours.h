@@ -25,9 +25,16 @@ ColourSupport chooseColours(bool hasColours, int colours, int pairs, bool noColo
 struct CellLook {
   int pair = 0;
   short pairFg = -1, pairBg = -1;  // what the pair is made of; -1 for pair 0
-  bool blink = false, bold = false, reverse = false, underline = false;
+  bool blink = false, bold = false, reverse = false, underline = false, dim = false;
 };
 
+// In colour the pair carries the PC's colours (with 8, bright foregrounds as bold). In
+// monochrome the attributes alone must tell apart what the colours told apart on each
+// screen: a bar or panel (light background) in reverse video; a highlight (red or
+// magenta background) underlined, and bold as well unless in yellow, the colour of the
+// lists' and answers' cursor, so that it differs from the current menu item in white;
+// a dark colour on a light background (a question already paired, its heading) dim;
+// other bright foregrounds bold; blinking as the attribute says.
 CellLook cellLook(uint8_t attr, const ColourSupport& support);
 
 // The highest pair number cellLook gives.

@@ -1,11 +1,14 @@
 #include "platform/terminal_restore.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/job_control.h"
 
 namespace qp::tty {
 
@@ -23,10 +26,13 @@ struct Shared {
   size_t leaveLen = 0;
   char enter[512] = {0};
   size_t enterLen = 0;
+  // The file status flags (O_NONBLOCK, O_APPEND...) of standard input, output and
+  // error as the player found them, for each that is a terminal.
+  int fileFlags[3] = {0, 0, 0};
+  bool haveFileFlags[3] = {false, false, false};
   int wakeWrite = -1;
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t resumed = 0;
 };
 Shared gShared;
 
@@ -54,25 +60,22 @@ void onStop(int) {
   int saved = errno;
   restoreNow();
   // Stop for real: the default action, with the signal no longer blocked inside this
-  // handler.
+  // handler. The time stopped does not count on the program's clock.
   signal(SIGTSTP, SIG_DFL);
   sigset_t mask;
   sigemptyset(&mask);
   sigaddset(&mask, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  job::beginKnownStop();
   raise(SIGTSTP);
-  // Resumed.
+  job::endKnownStop();
+  // Resumed: the continue signal has told the program, which takes the terminal back
+  // once it is in the foreground again (a resume with "bg" must not draw over the shell).
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = onStop;
   sigaction(SIGTSTP, &sa, nullptr);
-  if (gShared.active) {
-    restoreProgramModes();
-    writeAll(STDOUT_FILENO, gShared.enter, gShared.enterLen);
-    gShared.resumed = 1;
-    wake();
-  }
   errno = saved;
 }
 
@@ -126,6 +129,7 @@ void installHandlers(int wakeFd) {
   sigaction(SIGTSTP, &sa, nullptr);
   sa.sa_handler = onWinch;
   sigaction(SIGWINCH, &sa, nullptr);
+  job::installContinueHandler(wakeFd);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGTTOU, SIG_IGN);
 }
@@ -134,6 +138,26 @@ void removeHandlers() {
   for (int s : kEndSignals) signal(s, SIG_DFL);
   signal(SIGTSTP, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
+  signal(SIGCONT, SIG_DFL);
+}
+
+void saveFileFlags() {
+  for (int fd = 0; fd < 3; ++fd) {
+    gShared.haveFileFlags[fd] = false;
+    if (!isatty(fd)) continue;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) continue;
+    gShared.fileFlags[fd] = flags;
+    gShared.haveFileFlags[fd] = true;
+  }
+}
+
+void restoreFileFlags() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (!gShared.haveFileFlags[fd]) continue;
+    const int now = fcntl(fd, F_GETFL);
+    if (now >= 0 && now != gShared.fileFlags[fd]) fcntl(fd, F_SETFL, gShared.fileFlags[fd]);
+  }
 }
 
 void setModes(const termios& original, const termios& program) {
@@ -160,6 +184,8 @@ void restoreProgramModes() {
 
 void restoreNow() {
   if (!gShared.active) return;
+  // The flags first: a descriptor left non-blocking could drop the leave sequence.
+  restoreFileFlags();
   writeAll(STDOUT_FILENO, gShared.leave, gShared.leaveLen);
   restoreModes();
 }
@@ -167,12 +193,6 @@ void restoreNow() {
 bool takeResized() {
   if (!gShared.resized) return false;
   gShared.resized = 0;
-  return true;
-}
-
-bool takeResumed() {
-  if (!gShared.resumed) return false;
-  gShared.resumed = 0;
   return true;
 }
 

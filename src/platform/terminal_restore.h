@@ -36,12 +36,20 @@ bool active();
 void restoreModes();
 void restoreProgramModes();
 
-// The terminal as it was: the leave sequence, then the modes. Async-signal-safe.
+// The file status flags of the terminal descriptors among standard input, output and
+// error, as the player found them: kept before anything else runs, put back after a
+// child (which may have set O_NONBLOCK on the terminal they share) and at the end.
+// Async-signal-safe.
+void saveFileFlags();
+void restoreFileFlags();
+
+// The terminal as it was: the file flags, the leave sequence, then the modes.
+// Async-signal-safe.
 void restoreNow();
 
-// Set by the handlers, taken by the input loop.
+// Set by the handler, taken by the input loop. A resume after a stop is told by the
+// continue signal (job_control.h).
 bool takeResized();
-bool takeResumed();
 
 // write() until every byte is out (EINTR retried); async-signal-safe.
 void writeAll(int fd, const char* bytes, size_t size);

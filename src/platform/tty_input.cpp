@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/job_control.h"
 #include "platform/tty_terminal.h"
 
 namespace qp {
@@ -17,11 +18,8 @@ namespace {
 // a lone Esc does not feel slow.
 constexpr uint64_t kEscapeDelayMs = 25;
 
-uint64_t monoMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
-}
+// The program's clock: a wait with a time limit goes on after a stop from where it was.
+uint64_t monoMs() { return job::runningMs(); }
 
 }  // namespace
 
@@ -54,8 +52,13 @@ bool TtyTerminal::readEvent(InputEvent& ev, int timeoutMs) {
       int escLeft = waited >= kEscapeDelayMs ? 0 : static_cast<int>(kEscapeDelayMs - waited);
       if (wait <= 0 || escLeft < wait) wait = escLeft;
     }
+    // A wait with a time limit looks up now and then, so that a stop from outside is
+    // counted from close to when it came (see job_control.h).
+    if (timeoutMs >= 0 && (wait < 0 || wait > job::kAwakeNoteMs)) wait = job::kAwakeNoteMs;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    job::noteAwake();
     int n = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
+    job::noteAwake();
     if (n < 0 && errno != EINTR) return false;
     if (n > 0 && wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
       char drain[64];

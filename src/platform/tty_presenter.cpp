@@ -42,13 +42,26 @@ attr_t cursesAttr(const CellLook& look) {
   if (look.bold) at |= A_BOLD;
   if (look.reverse) at |= A_REVERSE;
   if (look.underline) at |= A_UNDERLINE;
+  if (look.dim) at |= A_DIM;
   return at;
 }
 
 }  // namespace
 
+void TtyTerminal::forgetShownScreen() {
+  dirty_ = true;
+  afterChild_ = AfterChild::None;
+  shownShape_ = -1;
+}
+
+void TtyTerminal::repaintInFullAfterNextFrame() {
+  afterChild_ = AfterChild::DifferenceNext;
+  shownShape_ = -1;
+}
+
 void TtyTerminal::fullRepaint() {
   dirty_ = false;
+  afterChild_ = AfterChild::None;
   clearok(curscr, TRUE);
   werase(stdscr);
   if (small_) {
@@ -129,6 +142,7 @@ void TtyTerminal::setCursor(const VideoMemory& s) {
 }
 
 void TtyTerminal::present(const VideoMemory& screen) {
+  takeBackIfContinued();
   last_ = screen;
   haveScreen_ = true;
   if (dirty_) {
@@ -143,6 +157,10 @@ void TtyTerminal::present(const VideoMemory& screen) {
   for (int r = 0; r < 25 && !changed; ++r)
     if (std::memcmp(screen.cells[r], shown_.cells[r], sizeof screen.cells[r]) != 0) changed = true;
   if (!changed) return;
+  if (afterChild_ == AfterChild::FullNext) {
+    fullRepaint();  // draws last_ through present again
+    return;
+  }
   shownCol_ = screen.cursorCol;
   shownRow_ = screen.cursorRow;
   for (int r = 0; r < 25; ++r) {
@@ -154,6 +172,9 @@ void TtyTerminal::present(const VideoMemory& screen) {
     }
   }
   setCursor(screen);
+  // The frame after the one drawn over a child's output, when there is one (the same
+  // frame shown again is none), is drawn in full.
+  if (afterChild_ == AfterChild::DifferenceNext) afterChild_ = AfterChild::FullNext;
 }
 
 }  // namespace qp

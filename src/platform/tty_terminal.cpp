@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <locale.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/curses_api.h"
+#include "platform/job_control.h"
 #include "platform/mouse_modes.h"
 #include "platform/terminal_restore.h"
 
@@ -113,6 +116,13 @@ bool TtyTerminal::start(std::string& whyNot) {
     whyNot = "standard input and output must be a terminal";
     return false;
   }
+  // Started in the background (quizplayer &): the terminal is the shell's until the
+  // user brings the player to the foreground.
+  if (!job::waitForForeground()) {
+    whyNot = "the terminal belongs to another job, and this one cannot wait for it";
+    return false;
+  }
+  tty::saveFileFlags();
   setlocale(LC_CTYPE, "");  // characters only: numbers keep their decimal point
   const char* cs = nl_langinfo(CODESET);
   utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -192,15 +202,34 @@ bool TtyTerminal::start(std::string& whyNot) {
   // screen when it switches back.
   appendCap(leave, "clear");
   appendCap(leave, "rmcup");
+  // Shown again after leaving: switching back to the main screen restores the cursor
+  // state saved on the way in, and a terminal that keeps visibility with the saved
+  // cursor (ESC 7, which curses sends around a scroll) would bring back a hidden one.
+  appendCap(leave, "cnorm");
   std::string enter;
   appendCap(enter, "smcup");
   if (mouse_) enter += kMouseReportingOn;
   tty::setSequences(leave, enter);
-  // A full-screen child may have left for the main screen, and any child may have left
-  // colours set: back to the player's screen with plain attributes, which is what
+  // Any child may have left colours set, and modes that put what comes after
+  // elsewhere than curses means it: origin mode (relative to a scroll region; the region
+  // itself is set from the size at the time), autowrap, insert mode, the character
+  // sets, application keys. None of these clears the screen; plain attributes are what
   // ncurses believes it sent last.
-  takeBack_ = enter;
-  appendCap(takeBack_, "sgr0");
+  enter_ = enter;
+  appendCap(modeResets_, "sgr0");
+  const bool vtModes = capPresent("csr");
+  if (vtModes) {
+    scrollRegion_ = tigetstr(const_cast<char*>("csr"));
+    modeResets_ += "\033[?6l";
+  }
+  appendCap(modeResets_, "smam");
+  appendCap(modeResets_, "rmir");
+  appendCap(modeResets_, "enacs");
+  appendCap(modeResets_, "rmacs");
+  // G0 shifted in (SI), which rmacs leaves alone where it only sets G0 to ASCII.
+  if (vtModes) modeResets_ += "\017";
+  appendCap(modeResets_, "rmkx");
+  hasAlternateScreen_ = capPresent("smcup");
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -208,6 +237,11 @@ bool TtyTerminal::start(std::string& whyNot) {
   if (mouse_) tty::writeAll(STDOUT_FILENO, kMouseReportingOn, sizeof kMouseReportingOn - 1);
   tty::setActive(true);
   started_ = true;
+  // A resume during a sleep of the clock (a tune) is answered at once, and a resize
+  // that came with it.
+  job::setContinueHook([] {
+    if (gTty) gTty->checkSignals();
+  });
   onResize();
   if (realRows_ < 25 || realCols_ < 80) {
     // Ask an xterm-like terminal to grow; if it does, the resize repaints.
@@ -223,6 +257,8 @@ void TtyTerminal::stop() {
   // A signal during the restore waits for its end: the handlers stay, now only to end
   // the player with the signal's status.
   tty::holdSignals();
+  job::setContinueHook(nullptr);
+  tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, kMouseReportingOff, sizeof kMouseReportingOff - 1);
   std::string tail;
   appendCap(tail, "Se");
@@ -230,6 +266,11 @@ void TtyTerminal::stop() {
   tty::writeAll(STDOUT_FILENO, tail.data(), tail.size());
   curs_set(1);
   endwin();
+  fflush(stdout);
+  // After the main screen is back, for the reason given with the leave sequence.
+  std::string shown;
+  appendCap(shown, "cnorm");
+  tty::writeAll(STDOUT_FILENO, shown.data(), shown.size());
   if (screen_) {
     delscreen(screen_);
     screen_ = nullptr;
@@ -254,11 +295,71 @@ void TtyTerminal::onResize() {
 
 void TtyTerminal::checkSignals() {
   if (tty::takeResized()) onResize();
-  if (tty::takeResumed()) {
-    shownShape_ = -1;
-    dirty_ = true;
-  }
+  takeBackIfContinued();
   if (dirty_ && haveScreen_) fullRepaint();
+}
+
+void TtyTerminal::takeBackIfContinued() {
+  if (!job::takeContinued() || !started_ || !tty::active()) return;
+  // Stopped by Ctrl-Z (the terminal given back) or from outside (left as it was, the
+  // shell's since): either way someone else has had the terminal.
+  job::waitForForeground();
+  job::takeContinued();  // the continues of that wait belong to this one
+  reenter(true);
+  forgetShownScreen();
+}
+
+void TtyTerminal::reenter(bool enterScreen) {
+  tty::restoreFileFlags();
+  tty::restoreProgramModes();
+  std::string sequence = enterScreen ? enter_ : std::string(mouse_ ? kMouseReportingOn : "");
+  sequence += modeResets_;
+  if (!scrollRegion_.empty()) {
+    const char* region = tiparm(scrollRegion_.c_str(), 0, std::max(realRows_, rows_) - 1);
+    if (region) sequence += region;
+  }
+  tty::writeAll(STDOUT_FILENO, sequence.data(), sequence.size());
+  // The cursor shows now (the leaving showed it; so may the child). curses is told, so
+  // that hiding it again where the screen hides it is not taken for nothing to do.
+  curs_set(1);
+  // Where the cursor stands nobody knows (setting the region moved it too): the next
+  // move curses makes is an absolute one.
+  mvcur(-1, -1, 0, 0);
+  shownShape_ = -1;
+}
+
+TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
+  // The terminal's report of the mode (DECRQM): ESC [ ? 1049 ; n $ y, n 1 or 3 set, 2 or
+  // 4 reset, 0 unknown. A terminal that does not answer leaves it unknown.
+  static const char query[] = "\033[?1049$p";
+  static const std::string reply = "\033[?1049;";
+  constexpr uint64_t kReplyWaitMs = 250;
+  tty::writeAll(STDOUT_FILENO, query, sizeof query - 1);
+  std::string got;
+  ScreenAsked answer = ScreenAsked::Unknown;
+  const uint64_t until = job::monotonicMs() + kReplyWaitMs;
+  for (;;) {
+    const size_t at = got.find(reply);
+    const size_t end = at == std::string::npos ? at : got.find("$y", at);
+    if (end != std::string::npos) {
+      const std::string value = got.substr(at + reply.size(), end - at - reply.size());
+      if (value == "1" || value == "3") answer = ScreenAsked::On;
+      else if (value == "2" || value == "4") answer = ScreenAsked::Off;
+      got.erase(at, end + 2 - at);
+      break;
+    }
+    const uint64_t now = job::monotonicMs();
+    if (now >= until) break;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(until - now)) <= 0) continue;
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+  }
+  // Whatever else came meanwhile (keys typed after the child) is the program's.
+  if (!got.empty()) decoder_.feed(got.data(), got.size());
+  return answer;
 }
 
 void TtyTerminal::handOver() {
@@ -275,17 +376,31 @@ void TtyTerminal::handOver() {
   vidattr(A_NORMAL);
   curs_set(1);
   fflush(stdout);
+  tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
   tty::restoreModes();
 }
 
 void TtyTerminal::takeBack() {
   if (!tty::active()) return;
+  // A child that made a process group of its own and gave it the terminal (a shell
+  // with job control) may have ended without giving it back.
+  job::reclaimForeground();
+  const bool stoppedMeanwhile = job::takeContinued();
+  tty::restoreFileFlags();
   tty::restoreProgramModes();
-  tty::writeAll(STDOUT_FILENO, takeBack_.data(), takeBack_.size());
-  // What the child wrote is not in video memory: the next frame is drawn in full.
-  shownShape_ = -1;
-  dirty_ = true;
+  // What the child wrote is not in video memory. It stays on the screen under what
+  // comes next (the continue line), and the frame after that is drawn in full: the
+  // player's screen is not entered again, as that clears it in some terminals even
+  // when it is already on. Only a child that is known to have left it (a full-screen
+  // program switches to the alternate screen and back to the main one), or a stop
+  // meanwhile (the terminal has been the shell's too), has everything drawn again on
+  // the player's screen. A terminal that cannot say is taken to be on it, as a
+  // program that only writes leaves it.
+  const bool keep = !stoppedMeanwhile && (!hasAlternateScreen_ || askAlternateScreen() != ScreenAsked::Off);
+  reenter(!keep);
+  if (keep) repaintInFullAfterNextFrame();
+  else forgetShownScreen();
 }
 
 std::unique_ptr<Terminal> openTtyTerminal(std::string& whyNot) {

@@ -40,9 +40,29 @@ class TtyTerminal final : public Terminal {
   void handOver() override;
   void takeBack() override;
 
+  // What is on the terminal is not known (a resume after a stop, someone else's output
+  // meanwhile): the next frame is drawn in full.
+  void forgetShownScreen();
+  // A child has written over the screen: the next frame is drawn as the difference
+  // from what was shown before it, so that only what comes next covers what the child
+  // left; the frame after that is drawn in full.
+  void repaintInFullAfterNextFrame();
+
+  // After a continue (fg, bg, kill -CONT): once the player is in the foreground again,
+  // the terminal is taken back and the next frame is to be drawn in full.
+  void takeBackIfContinued();
+
  private:
   void onResize();
   void checkSignals();
+  // The player's modes, screen and mouse again after someone else had the terminal,
+  // with what that one may have left set (scroll region, origin mode, autowrap, insert
+  // mode, character sets, file flags) put right, without clearing the screen; the
+  // alternate screen entered again when enterScreen.
+  void reenter(bool enterScreen);
+  // Whether the terminal shows the alternate screen, as it reports it.
+  enum class ScreenAsked { On, Off, Unknown };
+  ScreenAsked askAlternateScreen();
   void fullRepaint();
   void drawNotice();
   void drawCell(int row, int col, const Cell& cell);
@@ -57,6 +77,9 @@ class TtyTerminal final : public Terminal {
   int rows_ = 25, cols_ = 80, realRows_ = 25, realCols_ = 80, offX_ = 0, offY_ = 0;
   bool small_ = false;
   bool dirty_ = true;  // everything must be drawn again
+  // After a child program: the next frame drawn as a difference, the one after in full.
+  enum class AfterChild { None, DifferenceNext, FullNext };
+  AfterChild afterChild_ = AfterChild::None;
   bool haveScreen_ = false;
   VideoMemory last_;   // what the program last showed, for repaints
   VideoMemory shown_;  // what is on the terminal
@@ -64,7 +87,10 @@ class TtyTerminal final : public Terminal {
   int shownCol_ = 0, shownRow_ = 0;
   std::string cursorStyle_;  // Ss capability, empty when the terminal has none
   std::string handOver_;     // leaves the terminal plain for a child program
-  std::string takeBack_;     // re-enters the player's screen after a child program
+  std::string enter_;        // enters the player's screen: alternate screen, mouse
+  std::string modeResets_;   // what a child may have left set, put back
+  std::string scrollRegion_;  // csr capability, empty when the terminal has none
+  bool hasAlternateScreen_ = false;
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;

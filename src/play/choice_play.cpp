@@ -7,7 +7,6 @@
 #include "play/multiple_choice_question.h"
 #include "play/play_setup.h"
 #include "play/typed_answer_question.h"
-#include "rewards/results.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
 #include "ui/screen_furniture.h"
@@ -17,8 +16,8 @@ namespace qp {
 void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
                    const AskQuestion& ask) {
   if (available < 1) {
-    fillBox(1, 24, 80, 25, 0, 0, 0);
-    writeAt(28, 24, 15, 0, "Press any key to continue.");
+    fillBox(1, 24, 80, 25, colours::kPromptBand, 0);
+    writeAt(28, 24, colours::kPrompt, "Press any key to continue.");
     timedWait(10000);
     return;
   }
@@ -28,29 +27,23 @@ void playQuestions(const QuizHeader& header, int available, const std::string& t
   if (!reply) return;
   const int n = std::min(*reply, kMaxDrawn);
   const DrawnQuestions drawnQuestions = drawQuestions(n, available);
-  int rightCount = 0;
-  bool continuePlay = true;
+  PlayTally tally{0, n, true};
   showIntroWindow(header.introLines, titleLine);
-  for (int k = 1; k <= n && continuePlay; ++k)
-    ask(k, drawnQuestions[static_cast<size_t>(k)], n, rightCount, continuePlay);
-  if (continuePlay) {
-    showResults(header, rightCount, n);
-    showContinueLine();
-    timedWait(60000);
-  }
+  for (int k = 1; k <= n && tally.goOn; ++k) tally = ask(k, drawnQuestions[static_cast<size_t>(k)], tally);
+  endPlay(header, tally);
 }
 
 void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
                             const std::string& titleLine, int available) {
-  playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
-    askMultipleChoice(file.readQuestion(d), n, total, titleLine, right, go);
+  playQuestions(header, available, titleLine, [&](int n, int d, PlayTally tally) {
+    return askMultipleChoice(file.readQuestion(d), n, titleLine, tally);
   });
 }
 
 void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
                          const std::string& titleLine, int available) {
-  playQuestions(header, available, titleLine, [&](int n, int d, int total, int& right, bool& go) {
-    askTypedAnswer(file.readQuestion(d), n, total, titleLine, right, go);
+  playQuestions(header, available, titleLine, [&](int n, int d, PlayTally tally) {
+    return askTypedAnswer(file.readQuestion(d), n, titleLine, tally);
   });
 }
 

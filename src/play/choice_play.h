@@ -4,16 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "play/play_tally.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/quiz_header.h"
 #include "quizfiles/typed_answer_file.h"
 
 namespace qp {
 
-// Asks one question: n is its place in the play, d its number in the file, total the
-// number of questions of the play.
-using AskQuestion =
-    std::function<void(int n, int d, int total, int& rightCount, bool& continuePlay)>;
+// Asks one question: n is its place in the play, d its number in the file; returns the
+// tally after it.
+using AskQuestion = std::function<PlayTally(int n, int d, PlayTally tally)>;
 
 // The steps both kinds share. A file without questions has nothing to draw from: a
 // notice and a timed wait instead of the count prompt. Otherwise at least one question

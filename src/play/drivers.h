@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quizfiles/matching_file.h"
+#include "quizfiles/quiz_kinds.h"
 
 namespace qp {
 
@@ -12,5 +13,7 @@ void runMatchingQuiz(const std::string& fileName);
 void showMatchingAnswer(MatchingFile& file, int n);
 void runMultipleChoiceQuiz(const std::string& fileName);
 void runTypedAnswerTest(const std::string& fileName);
+// The driver of the kind.
+void runQuizDriver(QuizKind kind, const std::string& fileName);
 
 }  // namespace qp

@@ -16,8 +16,8 @@ void showMatchingAnswer(MatchingFile& file, int n) {
   hideCursor();
   int length = static_cast<int>(record.answer.size());
   int left = (80 - length) / 2;
-  openWindow(left - 2, 19, left + length + 2, 21, 15, 4, 2);
-  writeAt(left, 20, 15, 4, record.answer);
+  openWindow(left - 2, 19, left + length + 2, 21, colours::kNoticeWindow, 2);
+  writeAt(left, 20, colours::kNoticeWindow, record.answer);
   showContinueLine();
   timedWait(60000);
   closeWindow();
@@ -32,7 +32,7 @@ void runMatchingQuiz(const std::string& fileName) {
   const std::string titleLine = buildTitleLine(header);
   if (count < 2) {
     showTitleScreen("The Quiz", header, count);
-    writeAt(28, 24, 15, 0, "Press any key to continue.");
+    writeAt(28, 24, colours::kPrompt, "Press any key to continue.");
     timedWait(10000);
     return;
   }

@@ -1,13 +1,12 @@
 #include "play/matching_page.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "play/play_setup.h"
 #include "play/score_bar.h"
-#include "play/wrong_answer_buzz.h"
-#include "ui/bar_menu.h"
-#include "ui/keys.h"
+#include "play/question_screen.h"
 #include "ui/kit.h"
 #include "ui/screen_furniture.h"
 
@@ -16,37 +15,50 @@ namespace qp {
 namespace {
 
 constexpr int kQuestionText = 14;
+// The letter labels' column, and the rows of question A and of answer A.
+constexpr int kLabelColumn = 10, kFirstQuestionRow = 3, kFirstAnswerRow = 11;
 
-void drawLabel(const LetterLabel& label, int fore, int back) { writeAt(label.column, label.row, fore, back, label.text); }
+void drawLabel(const LetterLabel& label, ColourPair colour) { writeAt(label.column, label.row, colour, label.text); }
 
 void drawQuestionLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.questionLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 7, 0);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kMatchingQuestionLabel);
   }
 }
 
 void drawAnswerLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const LetterLabel& l = p.answerLabels[static_cast<size_t>(i)];
-    if (l.highlighted) drawLabel(l, 14, 4);
-    else drawLabel(l, 0, 7);
+    if (l.highlighted) drawLabel(l, colours::kCursorLabel);
+    else drawLabel(l, colours::kLabel);
   }
 }
 
-int wrapUp(int cursor, int n) { return cursor == 1 ? n : cursor - 1; }
-int wrapDown(int cursor, int n) { return cursor == n ? 1 : cursor + 1; }
+// Which of the n lines from firstRow a cell is on: its label, its text, or the blank
+// between them; 0 for none.
+int lineAt(ScreenCell cell, int firstRow, int n, const std::function<const std::string&(int)>& textOf) {
+  const int i = cell.row - firstRow + 1;
+  if (i < 1 || i > n) return 0;
+  const int end = std::max(kQuestionText - 1, kQuestionText + static_cast<int>(textOf(i).size()) - 1);
+  return cell.column >= kLabelColumn && cell.column <= end ? i : 0;
+}
+
+// The labels of one side with the cursor's label highlighted.
+void highlightOnly(std::array<LetterLabel, kMaxPageQuestions + 1>& labels, int cursor) {
+  for (size_t i = 1; i < labels.size(); ++i) labels[i].highlighted = static_cast<int>(i) == cursor;
+}
 
 }  // namespace
 
 void drawMatchingScreen(const std::string& titleLine) {
   drawTitleBar(titleLine, BarHeight::ToRow23, BarInside::Shaded);
-  fillBox(10, 3, 70, 10, 0, 7, 0);
+  fillBox(10, 3, 70, 10, colours::kQuestionPanel, 0);
   drawScorePanel();
-  fillBox(10, 11, 70, 18, 15, 0, 0);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  fillBox(10, 11, 70, 18, colours::kMatchingAnswerPanel, 0);
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
 }
 
 AnswerOrder shuffleAnswers(int n) {
@@ -56,61 +68,46 @@ AnswerOrder shuffleAnswers(int n) {
   return order;
 }
 
-void pickPair(MatchingPage& p, int& rightCount) {
+bool pickPair(MatchingPage& p) {
   const int n = p.count;
-  int& q = p.questionCursor;
-  for (;;) {
-    p.questionLabels[static_cast<size_t>(q)].highlighted = true;
+  RowChooser questions;
+  questions.count = n;
+  questions.draw = [&p](int cursor) {
+    highlightOnly(p.questionLabels, cursor);
     drawQuestionLabels(p);
-    KeyCode k = getKey();
-    if (k == key::Up || k == key::MouseUp) {
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapUp(q, n);
-    } else if (k == key::Down || k == key::MouseDown) {
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapDown(q, n);
-    } else if (k == key::Enter || k == key::LeftButton) {
-      if (!p.entries[static_cast<size_t>(q)].answered) break;
-      // An answered question cannot be chosen again: the cursor moves on instead.
-      p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-      q = wrapDown(q, n);
-    }
-  }
+  };
+  // An answered question cannot be chosen again: the cursor moves on instead.
+  questions.choosable = [&p](int q) { return !p.entries[static_cast<size_t>(q)].answered; };
+  questions.rowAt = [&p, n](ScreenCell cell) {
+    return lineAt(cell, kFirstQuestionRow, n, [&p](int i) -> const std::string& { return p.entries[static_cast<size_t>(i)].record.question; });
+  };
+  const int q = p.questionCursor = chooseRow(questions, p.questionCursor);
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
-  writeAt(kQuestionText, chosen.row, 128 + 1, 7, chosen.record.question);
+  writeAt(kQuestionText, chosen.row, colours::kChosenQuestion, chosen.record.question);
   p.questionLabels[static_cast<size_t>(q)].highlighted = false;
-  drawLabel(p.questionLabels[static_cast<size_t>(q)], 7, 0);
+  drawLabel(p.questionLabels[static_cast<size_t>(q)], colours::kMatchingQuestionLabel);
 
-  int a = 1;
-  for (;;) {
-    p.answerLabels[static_cast<size_t>(a)].highlighted = true;
+  RowChooser answers;
+  answers.count = n;
+  answers.draw = [&p](int cursor) {
+    highlightOnly(p.answerLabels, cursor);
     drawAnswerLabels(p);
-    KeyCode k = getKey();
-    if (k == key::Up || k == key::MouseUp) {
-      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-      a = wrapUp(a, n);
-    } else if (k == key::Down || k == key::MouseDown) {
-      p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-      a = wrapDown(a, n);
-    } else if (k == key::Enter || k == key::LeftButton) {
-      break;
-    }
-  }
-  writeAt(kQuestionText, chosen.row, 1, 7, chosen.record.question);
+  };
+  answers.rowAt = [&p, n](ScreenCell cell) {
+    return lineAt(cell, kFirstAnswerRow, n, [&p](int i) -> const std::string& {
+      return p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer;
+    });
+  };
+  const int a = chooseRow(answers, 1);
+  writeAt(kQuestionText, chosen.row, colours::kPairedQuestion, chosen.record.question);
   chosen.answered = true;
   p.answerLabels[static_cast<size_t>(a)].highlighted = false;
-  drawLabel(p.answerLabels[static_cast<size_t>(a)], 0, 7);
+  drawLabel(p.answerLabels[static_cast<size_t>(a)], colours::kLabel);
 
-  if (p.answerOrder[static_cast<size_t>(a)] == q) {
-    beep();
-    ++rightCount;
-  } else {
-    wrongAnswerBuzz();
-  }
+  return p.answerOrder[static_cast<size_t>(a)] == q;
 }
 
-void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightCount,
-                      bool& continuePlay, int asked) {
+PlayTally playMatchingPage(MatchingPage& p, const std::string& titleLine, PlayTally tally) {
   const int n = p.count;
   drawMatchingScreen(titleLine);
   for (int i = 1; i <= kMaxPageQuestions; ++i) {
@@ -122,23 +119,22 @@ void playMatchingPage(MatchingPage& p, const std::string& titleLine, int& rightC
     p.entries[static_cast<size_t>(i)].row = i + 2;
     p.entries[static_cast<size_t>(i)].answered = false;
   }
-  updateScoreBar(rightCount, asked);
+  updateScoreBar(tally.right, tally.asked);
   p.answerOrder = shuffleAnswers(n);
   for (int i = 1; i <= n; ++i) {
     const PageEntry& e = p.entries[static_cast<size_t>(i)];
-    drawLabel(p.questionLabels[static_cast<size_t>(i)], 7, 0);
-    writeAt(kQuestionText, i + 2, 0, 7, e.record.question);
-    drawLabel(p.answerLabels[static_cast<size_t>(i)], 0, 7);
-    writeAt(kQuestionText, i + 10, 7, 0, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
+    drawLabel(p.questionLabels[static_cast<size_t>(i)], colours::kMatchingQuestionLabel);
+    writeAt(kQuestionText, i + 2, colours::kQuestionPanel, e.record.question);
+    drawLabel(p.answerLabels[static_cast<size_t>(i)], colours::kLabel);
+    writeAt(kQuestionText, i + 10, colours::kMatchingAnswer, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {
-    pickPair(p, rightCount);
-    updateScoreBar(rightCount, asked);
+    tally = judgeAnswer(tally, pickPair(p));
+    updateScoreBar(tally.right, tally.asked);
   }
-  int item = 1;
-  runBarMenu(pageEndMenu, item);
-  if (item == 2) continuePlay = false;
+  if (!runQuestionEndMenu(false)) tally.goOn = false;
+  return tally;
 }
 
 }  // namespace qp

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "play/play_tally.h"
 #include "quizfiles/matching_file.h"
 
 namespace qp {
@@ -40,11 +41,10 @@ struct MatchingPage {
 void drawMatchingScreen(const std::string& titleLine);
 // A random order of 1..n (entries 1..n; the rest 0).
 AnswerOrder shuffleAnswers(int n);
-// One pair on the page: a question, then an answer; judged with a sound and counted.
-void pickPair(MatchingPage& page, int& rightCount);
-// Plays the page, whose count and records are loaded, to its end menu; asked is the
-// number of questions of the play.
-void playMatchingPage(MatchingPage& page, const std::string& titleLine, int& rightCount,
-                      bool& continuePlay, int asked);
+// One pair on the page: a question, then an answer; true when they belong together.
+bool pickPair(MatchingPage& page);
+// Plays the page, whose count and records are loaded, to its end menu: each pair judged
+// with a sound and counted in the tally, whose goOn Quit clears.
+PlayTally playMatchingPage(MatchingPage& page, const std::string& titleLine, PlayTally tally);
 
 }  // namespace qp

@@ -4,9 +4,6 @@
 
 #include "play/matching_page.h"
 #include "play/play_setup.h"
-#include "rewards/results.h"
-#include "ui/console_helpers.h"
-#include "ui/screen_furniture.h"
 
 namespace qp {
 
@@ -37,22 +34,17 @@ void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::s
   const int n = *asked;
   const DrawnQuestions drawnQuestions = drawQuestions(n, available);
   const PagePlan plan = planPages(n);
-  int rightCount = 0;
-  bool continuePlay = true;
+  PlayTally tally{0, n, true};
   showIntroWindow(header.introLines, titleLine);
   int next = 1;  // the next drawn question to load
-  for (int page = 1; page <= plan.pageCount && continuePlay; ++page) {
+  for (int page = 1; page <= plan.pageCount && tally.goOn; ++page) {
     MatchingPage p;
     p.count = plan.pageSizes[static_cast<size_t>(page)];
     for (int j = 1; j <= p.count; ++j)
       p.entries[static_cast<size_t>(j)].record = file.readQuestion(drawnQuestions[static_cast<size_t>(next++)]);
-    playMatchingPage(p, titleLine, rightCount, continuePlay, n);
+    tally = playMatchingPage(p, titleLine, tally);
   }
-  if (continuePlay) {
-    showResults(header, rightCount, n);
-    showContinueLine();
-    timedWait(60000);
-  }
+  endPlay(header, tally);
 }
 
 }  // namespace qp

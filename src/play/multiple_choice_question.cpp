@@ -1,10 +1,10 @@
 #include "play/multiple_choice_question.h"
 
+#include <algorithm>
+
 #include "play/play_setup.h"  // drawWithoutRepeats
 #include "play/question_screen.h"
 #include "play/score_bar.h"
-#include "play/wrong_answer_buzz.h"
-#include "ui/keys.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 
@@ -16,10 +16,15 @@ constexpr int kLabelColumn = 6, kAnswerColumn = 10, kFirstRow = 12;
 
 std::string labelText(int p) { return std::string(" ") + static_cast<char>('A' + p - 1) + "."; }
 
+// The answer shown at position p (1..count).
+const std::string& shownAnswer(const AnswerChoice& choice, int p) {
+  return choice.offered[static_cast<size_t>(choice.order[static_cast<size_t>(p)] - 1)];
+}
+
 void drawLabels(int count, int cursor) {
   for (int p = 1; p <= count; ++p) {
-    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, 14, 4, labelText(p));
-    else writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
+    if (p == cursor) writeAt(kLabelColumn, kFirstRow + p - 1, colours::kCursorLabel, labelText(p));
+    else writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
   }
 }
 
@@ -45,44 +50,39 @@ AnswerChoice shuffleOfferedAnswers(std::vector<std::string> offered) {
   return choice;
 }
 
-void chooseAnswer(const AnswerChoice& choice, int& rightCount) {
+int chooseAnswer(const AnswerChoice& choice) {
   const int c = choice.count();
   for (int p = 1; p <= c; ++p) {
-    writeAt(kLabelColumn, kFirstRow + p - 1, 0, 7, labelText(p));
-    const std::string& text = choice.offered[static_cast<size_t>(choice.order[static_cast<size_t>(p)] - 1)];
-    writeAt(kAnswerColumn, kFirstRow + p - 1, 14, 1, text);
+    writeAt(kLabelColumn, kFirstRow + p - 1, colours::kLabel, labelText(p));
+    const std::string& text = shownAnswer(choice, p);
+    writeAt(kAnswerColumn, kFirstRow + p - 1, colours::kAnswerPanel, text);
   }
-  int cursor = 1;
-  for (;;) {
-    drawLabels(c, cursor);
-    KeyCode k = getKey();
-    if (k == key::Up || k == key::MouseUp) {
-      cursor = cursor == 1 ? c : cursor - 1;
-    } else if (k == key::Down || k == key::MouseDown) {
-      cursor = cursor == c ? 1 : cursor + 1;
-    } else if (k == key::Enter || k == key::LeftButton) {
-      break;
-    }
-  }
-  if (cursor == choice.rightPosition) {
-    beep();
-    ++rightCount;
-  } else {
-    wrongAnswerBuzz();
-  }
+  RowChooser rows;
+  rows.count = c;
+  rows.draw = [c](int cursor) { drawLabels(c, cursor); };
+  // A row is its label and its text, and the blank between them.
+  rows.rowAt = [&choice](ScreenCell cell) {
+    const int p = cell.row - kFirstRow + 1;
+    if (p < 1 || p > choice.count()) return 0;
+    const std::string& text = shownAnswer(choice, p);
+    const int end = std::max(kAnswerColumn - 1, kAnswerColumn + static_cast<int>(text.size()) - 1);
+    return cell.column >= kLabelColumn && cell.column <= end ? p : 0;
+  };
+  return chooseRow(rows, 1);
 }
 
-void askMultipleChoice(const MultipleChoiceRecord& record, int n, int total,
-                       const std::string& titleLine, int& rightCount, bool& continuePlay) {
+PlayTally askMultipleChoice(const MultipleChoiceRecord& record, int n, const std::string& titleLine,
+                            PlayTally tally) {
   showQuestionFrame(titleLine);
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(5, 24, 0, 3, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
-  updateScoreBar(rightCount, total);
-  showQuestionText(n, total, record.questionLines);
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(5, 24, colours::kHelpLine, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select.");
+  updateScoreBar(tally.right, tally.asked);
+  showQuestionText(n, tally.asked, record.questionLines);
   const AnswerChoice choice = shuffleOfferedAnswers(offeredAnswers(record));
-  chooseAnswer(choice, rightCount);
-  updateScoreBar(rightCount, total);
-  runQuestionEndMenu(hasInformation(record), record.infoLines, continuePlay);
+  tally = judgeAnswer(tally, chooseAnswer(choice) == choice.rightPosition);
+  updateScoreBar(tally.right, tally.asked);
+  if (!runQuestionEndMenu(hasInformation(record), record.infoLines)) tally.goOn = false;
+  return tally;
 }
 
 }  // namespace qp

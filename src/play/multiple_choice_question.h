@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/play_tally.h"
 #include "quizfiles/multiple_choice_file.h"
 
 namespace qp {
@@ -27,13 +28,14 @@ struct AnswerChoice {
 AnswerChoice shuffleOfferedAnswers(std::vector<std::string> offered);
 
 // Shows the answers with their labels on rows 12.., moves the highlight with Up and
-// Down (keys or mouse, wrapping round) until Enter or the left button, then sounds the
-// judgement: beep and one more right answer, or the wrong-answer buzz.
-void chooseAnswer(const AnswerChoice& choice, int& rightCount);
+// Down (keys or mouse, wrapping round) until Enter or the left button; returns the
+// position chosen.
+int chooseAnswer(const AnswerChoice& choice);
 
-// The whole question: n is its place in the play of total questions. rightCount rises
-// by one for a right choice; continuePlay is cleared by Quit and otherwise untouched.
-void askMultipleChoice(const MultipleChoiceRecord& record, int n, int total,
-                       const std::string& titleLine, int& rightCount, bool& continuePlay);
+// The whole question: n is its place in the play of tally.asked questions. The choice
+// is judged with a sound; the tally comes back with one more right answer for a right
+// choice, and with goOn cleared by Quit.
+PlayTally askMultipleChoice(const MultipleChoiceRecord& record, int n, const std::string& titleLine,
+                            PlayTally tally);
 
 }  // namespace qp

@@ -40,9 +40,9 @@ CountReply parseCountReply(const std::string& reply) {
 
 std::optional<int> askQuestionCount(int minimum, int available) {
   for (;;) {
-    fillBox(1, 24, 80, 25, 0, 0, 0);
+    fillBox(1, 24, 80, 25, colours::kPromptBand, 0);
     moveCursor(2, 24);
-    setTextColours(15, 0);
+    setTextColours(colours::kPrompt);
     console::write("How many questions do you want to try ?  Enter Total : ");
     CountReply r = parseCountReply(console::readLine(255));
     if (r.kind == CountReply::Kind::Empty) return std::nullopt;
@@ -78,8 +78,8 @@ void showIntroWindow(const std::array<std::string, 11>& introLines, const std::s
   drawTitleBar(title, BarHeight::ToRow23, BarInside::Shaded);
   int top = (24 - last) / 2;
   int left = (80 - widest) / 2;
-  openWindow(left - 2, top, left + widest + 2, top + last + 1, 1, 7, 2);
-  for (int i = 1; i <= last; ++i) writeAt(left, top + i, 1, 7, introLines[static_cast<size_t>(i - 1)]);
+  openWindow(left - 2, top, left + widest + 2, top + last + 1, colours::kIntroWindow, 2);
+  for (int i = 1; i <= last; ++i) writeAt(left, top + i, colours::kIntroWindow, introLines[static_cast<size_t>(i - 1)]);
   showContinueLine();
   timedWait(60000);
   closeWindow();

@@ -12,31 +12,28 @@ namespace qp {
 
 void showQuestionFrame(const std::string& titleText) {
   drawTitleBar(titleText, BarHeight::ToRow23, BarInside::Shaded);
-  fillBox(4, 3, 77, 10, 0, 7, 0);
+  fillBox(4, 3, 77, 10, colours::kQuestionPanel, 0);
   drawScorePanel();
-  fillBox(4, 10, 77, 18, 14, 1, 2);
+  fillBox(4, 10, 77, 18, colours::kAnswerPanel, 2);
 }
 
 void showQuestionText(int n, int total, const std::array<std::string, 4>& questionLines) {
-  setTextColours(1, 7);
+  setTextColours(colours::kQuestionHeading);
   moveCursor(10, 3);
   console::write("Question #" + std::to_string(n) + " of " + std::to_string(total) + ".");
-  for (int i = 0; i < 4; ++i) writeAt(10, 5 + i, 0, 7, questionLines[static_cast<size_t>(i)]);
+  for (int i = 0; i < 4; ++i) writeAt(10, 5 + i, colours::kQuestionPanel, questionLines[static_cast<size_t>(i)]);
 }
 
-void runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines,
-                        bool& continuePlay) {
+bool runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines) {
   int item = 1;
-  if (withInformation) {
-    for (;;) {
-      runBarMenu(questionEndMenu, item);
-      if (item != 2) break;
-      showInformation(infoLines);
-    }
-    if (item == 3) continuePlay = false;
-  } else {
+  if (!withInformation) {
     runBarMenu(pageEndMenu, item);
-    if (item == 2) continuePlay = false;
+    return item != 2;
+  }
+  for (;;) {
+    runBarMenu(questionEndMenu, item);
+    if (item != 2) return item != 3;
+    showInformation(infoLines);
   }
 }
 

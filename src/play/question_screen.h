@@ -15,10 +15,9 @@ void showQuestionFrame(const std::string& titleText);
 // which stays the console's colours; then the four question lines from row 5.
 void showQuestionText(int n, int total, const std::array<std::string, 4>& questionLines);
 
-// The menu after a judged question. With information: Continue / Information / Quit,
-// coming back on Information after each showing; without: Continue / Quit. Quit clears
-// continuePlay; nothing here ever sets it.
-void runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines,
-                        bool& continuePlay);
+// The menu after a judged question or a matching page. With information: Continue /
+// Information / Quit, coming back on Information after each showing; without: Continue
+// / Quit. False when the user chose Quit.
+bool runQuestionEndMenu(bool withInformation, const std::array<std::string, 7>& infoLines = {});
 
 }  // namespace qp

@@ -8,14 +8,14 @@
 namespace qp {
 
 void drawScorePanel() {
-  fillBox(4, 19, 77, 22, 0, 3, 0);
-  fillBox(18, 20, 66, 20, 0, 0, 0);
-  writeAt(8, 20, 0, 3, "Score :");
+  fillBox(4, 19, 77, 22, colours::kScorePanel, 0);
+  fillBox(18, 20, 66, 20, colours::kScoreTrack, 0);
+  writeAt(8, 20, colours::kScorePanel, "Score :");
   std::string scale(1, static_cast<char>(192));
   scale += std::string(49, static_cast<char>(196));
   scale += static_cast<char>(217);
-  writeAt(17, 21, 0, 3, scale);
-  writeAt(17, 22, 0, 3, "0         20        40        60        80        100");
+  writeAt(17, 21, colours::kScorePanel, scale);
+  writeAt(17, 22, colours::kScorePanel, "0         20        40        60        80        100");
 }
 
 int scoreBarLength(int right, int asked) {
@@ -27,7 +27,7 @@ int scoreBarLength(int right, int asked) {
 
 void updateScoreBar(int right, int asked) {
   int v = scoreBarLength(right, asked);
-  if (v > 0) writeAt(18, 20, 14, 0, std::string(static_cast<size_t>(v), static_cast<char>(219)));
+  if (v > 0) writeAt(18, 20, colours::kScoreBar, std::string(static_cast<size_t>(v), static_cast<char>(219)));
 }
 
 }  // namespace qp

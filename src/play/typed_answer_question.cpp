@@ -3,7 +3,6 @@
 #include "play/answer_editor.h"
 #include "play/question_screen.h"
 #include "play/score_bar.h"
-#include "play/wrong_answer_buzz.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 
@@ -24,27 +23,23 @@ void showAnswerPrompt() {
   keys += " Cursor Right  ";
   keys += static_cast<char>(27);
   keys += " Cursor Left   BkSp   END   HOME   DEL";
-  writeAt(1, 24, 0, 3, centreText("Type in your answer then press <ENTER> to continue.", 80));
-  writeAt(1, 25, 0, 3, centreText(keys, 80));
+  writeAt(1, 24, colours::kHelpLine, centreText("Type in your answer then press <ENTER> to continue.", 80));
+  writeAt(1, 25, colours::kHelpLine, centreText(keys, 80));
 }
 
-void askTypedAnswer(const TypedAnswerRecord& record, int n, int total,
-                    const std::string& titleLine, int& rightCount, bool& continuePlay) {
+PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine,
+                         PlayTally tally) {
   showQuestionFrame(titleLine);
-  updateScoreBar(rightCount, total);
-  showQuestionText(n, total, record.questionLines);  // leaves blue on light grey for the field
+  updateScoreBar(tally.right, tally.asked);
+  showQuestionText(n, tally.asked, record.questionLines);  // leaves blue on light grey for the field
   std::string answer(static_cast<size_t>(kAnswerFieldLength), ' ');
   showAnswerPrompt();
   editAnswerLine(answer, 10, 13);
-  writeAt(10, 15, 15, 1, record.answerText);
-  if (judgeTypedAnswer(record.acceptedAnswers, answer)) {
-    beep();
-    ++rightCount;
-  } else {
-    wrongAnswerBuzz();
-  }
-  updateScoreBar(rightCount, total);
-  runQuestionEndMenu(hasInformation(record), record.infoLines, continuePlay);
+  writeAt(10, 15, colours::kShownAnswer, record.answerText);
+  tally = judgeAnswer(tally, judgeTypedAnswer(record.acceptedAnswers, answer));
+  updateScoreBar(tally.right, tally.asked);
+  if (!runQuestionEndMenu(hasInformation(record), record.infoLines)) tally.goOn = false;
+  return tally;
 }
 
 }  // namespace qp

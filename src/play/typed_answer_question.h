@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "play/play_tally.h"
 #include "quizfiles/typed_answer_file.h"
 
 namespace qp {
@@ -17,9 +18,10 @@ bool judgeTypedAnswer(const std::array<std::string, 9>& acceptedAnswers, const s
 // Rows 24 and 25 black on cyan: what to do, and the editing keys, each centred.
 void showAnswerPrompt();
 
-// The whole question: n is its place in the play of total questions. rightCount rises
-// by one for a right answer; continuePlay is cleared by Quit and otherwise untouched.
-void askTypedAnswer(const TypedAnswerRecord& record, int n, int total,
-                    const std::string& titleLine, int& rightCount, bool& continuePlay);
+// The whole question: n is its place in the play of tally.asked questions. The answer
+// is judged with a sound; the tally comes back with one more right answer for a right
+// one, and with goOn cleared by Quit.
+PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine,
+                         PlayTally tally);
 
 }  // namespace qp

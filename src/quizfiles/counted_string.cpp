@@ -18,9 +18,9 @@ void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& tex
   std::memcpy(slot + 1, text.data(), static_cast<size_t>(length));
 }
 
-bool isBlankSlot(const uint8_t* slot, int slotCapacity) {
-  const int length = std::min(static_cast<int>(slot[0]), slotCapacity);
-  return std::all_of(slot + 1, slot + 1 + std::max(length, 0), [](uint8_t c) { return c == ' '; });
+std::string_view slotView(const uint8_t* slot, int slotCapacity) {
+  const int length = std::max(std::min(static_cast<int>(slot[0]), slotCapacity), 0);
+  return {reinterpret_cast<const char*>(slot + 1), static_cast<size_t>(length)};
 }
 
 }  // namespace qp

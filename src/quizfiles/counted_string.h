@@ -3,6 +3,7 @@
 // slot's characters (code page 437); bytes past the length mean nothing.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qp {
 
@@ -15,7 +16,8 @@ std::string decodeCountedString(const uint8_t* slot, int slotCapacity, int field
 // zeros up to the end of the slot. A longer text keeps its first slotCapacity characters.
 void encodeCountedString(uint8_t* slot, int slotCapacity, const std::string& text);
 
-// isBlank (platform/cp437.h) on a slot as stored, without decoding it.
-bool isBlankSlot(const uint8_t* slot, int slotCapacity);
+// The text of a slot where it is stored, without copying it (its length cut to the
+// slot's capacity, as decodeCountedString does). Valid while the record is.
+std::string_view slotView(const uint8_t* slot, int slotCapacity);
 
 }  // namespace qp

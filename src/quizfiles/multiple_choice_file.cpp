@@ -1,5 +1,6 @@
 #include "quizfiles/multiple_choice_file.h"
 
+#include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
 namespace qp {

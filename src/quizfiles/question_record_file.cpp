@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 
 #include "platform/cp437.h"
 #include "quizfiles/counted_string.h"
+#include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
 namespace qp {
@@ -12,11 +14,6 @@ namespace qp {
 int32_t ReviewScan::reviewRecord(int k) const {
   if (k < 1 || k > count()) return 0;
   return reviewRecords[static_cast<size_t>(k - 1)];
-}
-
-bool anyInformation(const std::array<std::string, 7>& infoLines) {
-  return std::any_of(infoLines.begin(), infoLines.end(),
-                     [](const std::string& line) { return !isBlank(line); });
 }
 
 QuestionRecordFile::QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name)
@@ -66,11 +63,12 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
   return record[static_cast<size_t>(l.reviewAllowed)];
 }
 
-bool QuestionRecordFile::listedForReview(const uint8_t* record) const {
+bool QuestionRecordFile::recordListed(const uint8_t* record) const {
   const QuestionRecordLayout& l = layout_;
-  if (isBlankSlot(record + l.reviewCaption, l.captionCapacity)) return false;
-  return std::any_of(l.infoLines.begin(), l.infoLines.end(),
-                     [&](int offset) { return !isBlankSlot(record + offset, l.infoCapacity); });
+  // Read where the texts are stored, and only as far as the rule asks: the scan passes
+  // over every record of the file, and most records of a large one have no caption.
+  auto infoLines = l.infoLines | std::views::transform([&](int offset) { return slotView(record + offset, l.infoCapacity); });
+  return listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
 }
 
 ReviewScan QuestionRecordFile::scanReview() {
@@ -94,7 +92,7 @@ ReviewScan QuestionRecordFile::scanReview() {
     readQuizRecords(*file_, records.data(), n);
     for (int64_t i = 0; i < n && scan.count() < kReviewListSize; ++i) {
       const uint8_t* record = records.data() + i * size;
-      if (!listedForReview(record)) continue;
+      if (!recordListed(record)) continue;
       scan.entries.push_back(
           slotText(record, layout_.reviewCaption, layout_.captionCapacity, layout_.captionCapacity));
       scan.reviewRecords.push_back(static_cast<int32_t>(next + i));

@@ -25,9 +25,6 @@ struct ReviewScan {
   int32_t reviewRecord(int k) const;
 };
 
-// True when some information line is not blank.
-bool anyInformation(const std::array<std::string, 7>& infoLines);
-
 // One open file of records of a kind. The file closes when the object goes, however
 // its owner is left (the I/O error stop unwinds through it). Every failure of a read is
 // the I/O error stop. A moved-from file may only be destroyed or assigned to.
@@ -51,9 +48,8 @@ class QuestionRecordFile {
   // Opens the file; a failure is the I/O error stop.
   QuestionRecordFile(const QuestionRecordLayout& layout, const std::string& name);
   std::vector<uint8_t> readRecordBytes(int64_t recordNumber);
-  // A caption that is not blank and some information that is not: the question is
-  // listed for Review.
-  bool listedForReview(const uint8_t* record) const;
+  // Whether the question record is listed for Review (listedForReview of quiz_rules.h).
+  bool recordListed(const uint8_t* record) const;
   // The question lines, caption and information lines of a question record.
   void decodeSharedFields(const uint8_t* record, std::array<std::string, 4>& questionLines,
                           std::string& reviewCaption, std::array<std::string, 7>& infoLines) const;

@@ -1,5 +1,6 @@
 #include "quizfiles/typed_answer_file.h"
 
+#include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
 namespace qp {

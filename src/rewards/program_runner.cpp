@@ -1,7 +1,8 @@
 #include "rewards/program_runner.h"
 
 #include "platform/machine.h"
-#include "rewards/rewards.h"
+#include "platform/pc_input.h"
+#include "platform/waiting_points.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
@@ -15,7 +16,7 @@ constexpr int kWindowLeft = 10, kWindowTop = 9, kWindowRight = 70, kWindowBottom
 constexpr int kInnerWidth = kWindowRight - kWindowLeft - 1;
 
 void writeCentred(int row, const std::string& text) {
-  writeAt(kWindowLeft + 1, row, 15, 4, centreText(text, kInnerWidth, ' '));
+  writeAt(kWindowLeft + 1, row, colours::kNoticeWindow, centreText(text, kInnerWidth, ' '));
 }
 
 bool isMouseMotion(KeyCode k) { return k >= key::MouseUp && k <= key::MouseRight; }
@@ -72,12 +73,21 @@ std::string shellCommandLine(const std::vector<std::string>& words) {
 }
 
 bool confirmProgramRun(const std::string& shownCommand) {
-  openWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, 15, 4, 2);
+  openWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, colours::kNoticeWindow, 2);
   writeCentred(kWindowTop + 1, "This quiz wants to run a program:");
   writeCentred(kWindowTop + 3, shownCommand);
   writeCentred(kWindowTop + 5, "Run it?  Y = yes, any other key = no");
-  // A key typed during the play must not answer for the user.
+  // A key typed during the play must not answer for the user, nor one held down as the
+  // window opens: its repeats come within a few dozen milliseconds. What arrives in the
+  // first half second after the window is shown is dropped, buttons too.
   flushKeyboard();
+  presentScreen();
+  const uint64_t guardEnd = clockMs() + kAnswerGuardMs;
+  while (clockMs() < guardEnd && pumpInputUntil(guardEnd)) {
+    if (clockMs() >= guardEnd) break;  // it came as the guard ended: it counts
+    flushKeyboard();
+    resetMouse();
+  }
   KeyCode k;
   do {
     k = getKey();

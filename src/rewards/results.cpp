@@ -8,25 +8,13 @@
 
 namespace qp {
 
-ResultAction classifyResultLine(const std::string& line) {
-  if (line.empty() || line[0] != '#') return {ResultAction::Kind::Message, line};
-  std::string argument = line.size() > 2 ? line.substr(2) : std::string();
-  char kind = line.size() > 1 ? line[1] : '\0';
-  switch (kind) {
-    case 'P': case 'p': return {ResultAction::Kind::Tune, argument};
-    case 'V': case 'v': return {ResultAction::Kind::Voice, argument};
-    case 'U': case 'u': return {ResultAction::Kind::Program, argument};
-    default: return {ResultAction::Kind::Nothing, argument};
-  }
-}
-
 void showResults(const QuizHeader& header, int right, int asked) {
   int band = scoreBand(scorePercent(right, asked));
   const std::string& line = header.resultLines[static_cast<size_t>(band - 1)];
   ResultAction action = classifyResultLine(line);
   switch (action.kind) {
     case ResultAction::Kind::Message:
-      writeAt(4, 19, 1, 3, centreText(line, 73, ' '));
+      writeAt(4, 19, colours::kResultMessage, centreText(line, 73, ' '));
       break;
     case ResultAction::Kind::Voice: playVoiceReward(action.argument); break;
     case ResultAction::Kind::Tune: playTuneReward(action.argument); break;
@@ -34,19 +22,5 @@ void showResults(const QuizHeader& header, int right, int asked) {
     case ResultAction::Kind::Nothing: break;
   }
 }
-
-std::string programRewardCommand(const std::string& argument) {
-  size_t comma = argument.find(',');
-  if (comma == std::string::npos) return argument + " ";
-  return argument.substr(0, comma) + " " + argument.substr(comma + 1);
-}
-
-void playTuneReward(const std::string& argument) {
-  std::string name = tuneFileName(argument);
-  if (!fileExists(name)) return;
-  playTuneFile(name);
-}
-
-void runProgramReward(const std::string& argument) { runCommand(programRewardCommand(argument)); }
 
 }  // namespace qp

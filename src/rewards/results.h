@@ -4,24 +4,10 @@
 #include <string>
 
 #include "quizfiles/quiz_header.h"
-#include "quizfiles/reward_files.h"
+#include "quizfiles/quiz_rules.h"
 
 namespace qp {
 
-// What a result line asks for.
-struct ResultAction {
-  enum class Kind { Message, Tune, Voice, Program, Nothing };
-  Kind kind = Kind::Message;
-  std::string argument;  // the line from its third character on, exactly as written
-};
-ResultAction classifyResultLine(const std::string& line);
-
 void showResults(const QuizHeader& header, int right, int asked);
-
-// The program reward's command: the program, one blank, the parameters.
-std::string programRewardCommand(const std::string& argument);
-
-void playTuneReward(const std::string& argument);
-void runProgramReward(const std::string& argument);
 
 }  // namespace qp

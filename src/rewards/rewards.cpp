@@ -6,7 +6,8 @@
 #include "platform/dos_files.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
-#include "quizfiles/reward_files.h"
+#include "quizfiles/quiz_rules.h"
+#include "rewards/program_runner.h"
 #include "rewards/tune_player.h"
 #include "rewards/voice_player.h"
 #include "ui/console_helpers.h"
@@ -26,19 +27,25 @@ std::vector<uint8_t> readRewardFile(const std::string& name, size_t maxBytes) {
 }
 
 void showVoiceCaution() {
-  openWindow(10, 7, 70, 18, 15, 4, 2);
-  writeAt(35, 8, 14, 4, "CAUTION!!!");
-  writeAt(14, 10, 14, 4, "The VOICE routines in this program do not function");
-  writeAt(14, 11, 14, 4, "correctly in WINDOWS Enhanced Mode.");
-  writeAt(14, 13, 14, 4, "To use the Voice features, please exit from WINDOWS");
-  writeAt(14, 14, 14, 4, "and run the program in DOS.  Or you may reload ");
-  writeAt(14, 15, 14, 4, "WINDOWS in Standard Mode using the command WIN /S");
-  writeAt(14, 17, 14, 4, "            Press any key to continue.");
+  openWindow(10, 7, 70, 18, colours::kNoticeWindow, 2);
+  writeAt(35, 8, colours::kWarningText, "CAUTION!!!");
+  writeAt(14, 10, colours::kWarningText, "The VOICE routines in this program do not function");
+  writeAt(14, 11, colours::kWarningText, "correctly in WINDOWS Enhanced Mode.");
+  writeAt(14, 13, colours::kWarningText, "To use the Voice features, please exit from WINDOWS");
+  writeAt(14, 14, colours::kWarningText, "and run the program in DOS.  Or you may reload ");
+  writeAt(14, 15, colours::kWarningText, "WINDOWS in Standard Mode using the command WIN /S");
+  writeAt(14, 17, colours::kWarningText, "            Press any key to continue.");
   timedWait(30000);
   closeWindow();
 }
 
 }  // namespace
+
+void playTuneReward(const std::string& argument) {
+  std::string name = tuneFileName(argument);
+  if (!fileExists(name)) return;
+  playTuneFile(name);
+}
 
 void playTuneFile(const std::string& fileName) {
   // A text file's first line: up to its line end, at most 255 characters.
@@ -50,6 +57,14 @@ void playTuneFile(const std::string& fileName) {
   }
   playTune(line);
 }
+
+std::string programRewardCommand(const std::string& argument) {
+  size_t comma = argument.find(',');
+  if (comma == std::string::npos) return argument + " ";
+  return argument.substr(0, comma) + " " + argument.substr(comma + 1);
+}
+
+void runProgramReward(const std::string& argument) { runCommand(programRewardCommand(argument)); }
 
 void playVoiceReward(const std::string& argument) {
   std::string name = voiceFileName(argument);

@@ -19,11 +19,11 @@ namespace {
 // of itself: they must work in a pipe and in a script. A failed write (a full disk, a
 // closed pipe) is a failure, not a silent success.
 int answerOption(const qp::CommandLine& line) {
-  if (line.action == qp::CommandLineAction::usageError) {
+  if (line.action == qp::CommandLineAction::UsageError) {
     std::fputs(qp::usageErrorText(line.argument).c_str(), stderr);
     return 2;
   }
-  std::string text = line.action == qp::CommandLineAction::help ? qp::helpText() : qp::versionText();
+  std::string text = line.action == qp::CommandLineAction::Help ? qp::helpText() : qp::versionText();
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "quizplayer: cannot write to standard output\n");
     return 1;
@@ -35,7 +35,7 @@ int answerOption(const qp::CommandLine& line) {
 
 int main(int argc, char** argv) {
   qp::CommandLine line = qp::readCommandLine(argc, argv);
-  if (line.action != qp::CommandLineAction::play) return answerOption(line);
+  if (line.action != qp::CommandLineAction::Play) return answerOption(line);
   const std::string& argument = line.argument;
   qp::SystemClock clock;
   qp::SplitMixRandom random;
@@ -49,14 +49,17 @@ int main(int argc, char** argv) {
   qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
   bool intact = qp::selfChecksumValid();
   try {
-    int code = qp::startPlayer(argument, intact);
+    const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
+    std::string notice;
+    int code = qp::startPlayer(argument, intact, mouse, &notice);
     qp::presentScreen();
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return code;
   } catch (const qp::IoErrorStop& e) {
     qp::releaseTty();
-    std::fprintf(stderr, "Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
+    std::fprintf(stderr, "quizplayer: Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
     return e.code();
   } catch (const std::exception& e) {
     qp::releaseTty();

@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "play/drivers.h"
 #include "play/play_setup.h"
+#include "quizfiles/quiz_kinds.h"
 #include "ui/console_helpers.h"
 #include "ui/kit.h"
 #include "ui/list_browser.h"
@@ -19,17 +20,8 @@ namespace qp {
 
 namespace {
 
-struct QuizKind {
-  const char* mask;
-  const char* extension;
-  void (*driver)(const std::string&);
-};
-
-const QuizKind kKinds[3] = {
-    {"*.qiz", ".qiz", runMatchingQuiz},
-    {"*.tst", ".tst", runTypedAnswerTest},
-    {"*.mlt", ".mlt", runMultipleChoiceQuiz},
-};
+// The kinds of the menu's items 1 to 3.
+constexpr QuizKind kMenuKinds[3] = {QuizKind::Matching, QuizKind::TypedAnswer, QuizKind::MultipleChoice};
 
 }  // namespace
 
@@ -61,7 +53,7 @@ namespace {
 
 void shadeScreen() {
   console::setAttr(static_cast<uint8_t>((console::attr() & 0x8F) | 0x10));  // blue background
-  fillArea(1, 1, 80, 25, 1, 0, 178);
+  fillArea(1, 1, 80, 25, colours::kShade, 178);
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ std::string chooseQuizFile(const std::string& mask, const std::string& extension
   const std::vector<FoundQuizFile> found = findQuizFiles(mask);
   if (found.empty()) {
     // Also when only directories or hidden files matched: nothing can be picked.
-    showMessage(30, 5, 14, 4, 2, " No Files were found.");
+    showMessage(30, 5, colours::kWarningText, 2, " No Files were found.");
     return {};
   }
   ListTable list;
@@ -110,10 +102,10 @@ void runMainMenu() {
     flushKeyboard();
     popUpMenu(menu, item);
     if (item == 4) return;
-    const QuizKind& kind = kKinds[item - 1];
-    std::string name = chooseQuizFile(kind.mask, kind.extension);
+    const QuizKind kind = kMenuKinds[item - 1];
+    std::string name = chooseQuizFile(quizSearchMask(kind), quizMenuExtension(kind));
     flushKeyboard();
-    if (!name.empty()) kind.driver(name);
+    if (!name.empty()) runQuizDriver(kind, name);
     shadeScreen();
   }
 }

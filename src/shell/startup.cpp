@@ -1,12 +1,14 @@
 #include "shell/startup.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "play/drivers.h"
+#include "quizfiles/quiz_kinds.h"
 #include "shell/main_menu.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
 #include "ui/kit.h"
-#include "ui/text.h"
 #include "version.h"
 
 namespace qp {
@@ -17,24 +19,64 @@ std::string takeArgument(int argc, char** argv) {
   return a.size() > 255 ? a.substr(0, 255) : a;
 }
 
+namespace {
+
+std::optional<MouseModel> mouseModelNamed(const std::string& name) {
+  if (name == "pc") return MouseModel::Pc;
+  if (name == "point") return MouseModel::Point;
+  return std::nullopt;
+}
+
+}  // namespace
+
 CommandLine readCommandLine(int argc, char** argv) {
   CommandLine line;
-  std::string first = argc >= 2 && argv[1] ? argv[1] : "";
-  if (first.empty() || first[0] != '-') {
-    line.argument = takeArgument(argc, argv);
+  int at = 1;  // the word read next
+  auto word = [&](int i) { return i < argc && argv[i] ? std::string(argv[i]) : std::string(); };
+  for (;;) {
+    const std::string w = word(at);
+    std::string value;
+    if (w.rfind("--mouse=", 0) == 0) {
+      value = w.substr(8);
+      at += 1;
+    } else if (w == "--mouse") {
+      value = word(at + 1);
+      at += 2;
+    } else {
+      break;
+    }
+    line.mouse = mouseModelNamed(value);
+    if (!line.mouse) {
+      line.action = CommandLineAction::UsageError;
+      line.argument = w == "--mouse" && !value.empty() ? w + " " + value : w;
+      return line;
+    }
+  }
+  // takeArgument reads argv[1]: the word after the options.
+  std::string first = word(at);
+  if (first == "--") {
+    // The end of the options: the word after it is the file, whatever it begins with.
+    line.argument = takeArgument(argc - at, argv + at);
+  } else if (first.empty() || first[0] != '-') {
+    line.argument = takeArgument(argc - at + 1, argv + at - 1);
   } else if (first == "-h" || first == "--help") {
-    line.action = CommandLineAction::help;
+    line.action = CommandLineAction::Help;
   } else if (first == "-V" || first == "--version") {
-    line.action = CommandLineAction::version;
+    line.action = CommandLineAction::Version;
   } else {
-    line.action = CommandLineAction::usageError;
+    line.action = CommandLineAction::UsageError;
     line.argument = first;
   }
   return line;
 }
 
+MouseModel chooseMouseModel(const CommandLine& line, const std::string& environmentValue) {
+  if (line.mouse) return *line.mouse;
+  return mouseModelNamed(environmentValue).value_or(MouseModel::Pc);
+}
+
 std::string helpText() {
-  return "Usage: quizplayer [FILE]\n"
+  return "Usage: quizplayer [OPTION]... [FILE]\n"
          "       quizplayer -h | --help | -V | --version\n"
          "\n"
          "Plays matching quizzes (.QIZ), multiple-choice quizzes (.MLT) and typed-answer\n"
@@ -42,9 +84,14 @@ std::string helpText() {
          "the current folder from a menu.\n"
          "\n"
          "Options:\n"
+         "  --mouse=pc     the mouse moves the highlight by steps and a click acts on\n"
+         "                 the highlight (the default)\n"
+         "  --mouse=point  a left click acts on what is under the terminal's pointer;\n"
+         "                 moving the pointer does nothing (also QUIZPLAYER_MOUSE=point)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
-         "A quiz file whose name begins with \"-\" is given as ./-name.\n"
+         "  --             ends the options: the next word is the FILE\n"
+         "A quiz file whose name begins with \"-\" is given as ./-name or after --.\n"
          "\n"
          "Keys:\n"
          "  arrows, Home, End, PgUp, PgDn  move the highlight\n"
@@ -52,7 +99,7 @@ std::string helpText() {
          "  Esc                            leave, back to the menu before\n"
          "  first letter of an item        choose it in a bottom-line menu\n"
          "  the mouse                      moves the highlight; the left button chooses,\n"
-         "                                 the right one leaves\n"
+         "                                 the right one leaves; the wheel moves\n"
          "  Ctrl-C, Ctrl-Z                 end the player, suspend it\n"
          "\n"
          "The manual: man quizplayer\n";
@@ -71,39 +118,82 @@ void endWithMessage(const char* message) {
   timedWait(6000);
 }
 
+// A name as a message on standard error shows it: control characters (C0, C1 in UTF-8,
+// DEL) and bytes that are no UTF-8 are written as \xNN, so a file name cannot send the
+// terminal commands.
+std::string printableName(const std::string& name) {
+  std::string out;
+  auto escaped = [&](unsigned char b) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  };
+  for (size_t i = 0; i < name.size();) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) {
+      escaped(b);
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    bool valid = length > 0 && i + length <= name.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+    const bool c1 = valid && b == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+    if (!valid || c1) {
+      for (size_t k = 0; k < (c1 ? 2 : 1); ++k) escaped(static_cast<unsigned char>(name[i + k]));
+      i += c1 ? 2 : 1;
+      continue;
+    }
+    out.append(name, i, length);
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace
 
-void dispatchArgument(const std::string& argument) {
+int dispatchArgument(const std::string& argument, std::string* notice) {
   hideCursor();
   if (argument.empty()) {
     runMainMenu();
-    setTextColours(7, 0);
+    setTextColours(colours::kPlainScreen);
     console::clear();
-    return;
+    return 0;
   }
-  // The "." and the extension are taken from the file-name part: a directory part
-  // such as "./" or "../quizzes/" is common on Linux.
-  size_t slash = argument.rfind('/');
-  std::string fileName = slash == std::string::npos ? argument : argument.substr(slash + 1);
-  size_t dot = fileName.find('.');
-  if (dot == std::string::npos) {
+  int code = 0;
+  // The kind is read as the player always has, from the name's first "."; a folder's
+  // "." ("./", "../quizzes/") does not count.
+  const std::optional<std::string> extension = quizExtensionOf(argument);
+  if (!extension) {
     endWithMessage(kNoExtensionMessage);
+    code = 1;
   } else if (!fileExists(argument)) {
     endWithMessage(kNotFoundMessage);
+    code = 1;
+  } else if (std::optional<QuizKind> kind = quizKindOfExtension(*extension)) {
+    runQuizDriver(*kind, argument);
   } else {
-    std::string ext = upperCase(fileName.substr(dot + 1, 3));
-    if (ext == "QIZ") runMatchingQuiz(argument);
-    else if (ext == "TST") runTypedAnswerTest(argument);
-    else if (ext == "MLT") runMultipleChoiceQuiz(argument);
+    // Nothing on the screen, as ever; the word goes to standard error once the screen
+    // is left.
+    if (notice) *notice = "quizplayer: " + printableName(argument) + ": " + kNotAQuizFileNotice;
+    code = 1;
   }
-  setTextColours(7, 0);
+  setTextColours(colours::kPlainScreen);
   console::clear();
+  return code;
 }
 
-int startPlayer(const std::string& argument, bool programIntact) {
+int startPlayer(const std::string& argument, bool programIntact, MouseModel mouse, std::string* notice) {
   console::reset();
   resetWindows();
-  initKeyReader();
+  initKeyReader(mouse);
   // Black background, the foreground as it was.
   console::setAttr(static_cast<uint8_t>(console::attr() & 0x0F));
   console::clear();
@@ -113,10 +203,10 @@ int startPlayer(const std::string& argument, bool programIntact) {
     timedWait(6000);
     return 1;
   }
-  dispatchArgument(argument);
+  const int code = dispatchArgument(argument, notice);
   showCursor();
   console::clear();
-  return 0;
+  return code;
 }
 
 }  // namespace qp

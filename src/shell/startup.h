@@ -1,25 +1,35 @@
 #pragma once
 // Start-up and command-line dispatch, from an initialised machine to the exit code.
+#include <optional>
 #include <string>
+
+#include "ui/keys.h"
 
 namespace qp {
 
 inline constexpr const char* kNoExtensionMessage = "Please use the filename plus the extension .QIZ, .TST or .MLT ";
 inline constexpr const char* kNotFoundMessage = "I cannot find that file.";
+inline constexpr const char* kNotAQuizFileNotice = "not a quiz file (.QIZ, .MLT or .TST)";
 inline constexpr const char* kDamagedMessage = "The program file is damaged: please install quizplayer again.";
 
 // The command-line argument as the player keeps it: at most 255 characters.
 std::string takeArgument(int argc, char** argv);
 
 // What the command line asks for. The options are answered before the terminal is
-// touched; any other word that begins with "-" is refused, so a quiz file named so is
-// given as ./-name.
-enum class CommandLineAction { play, help, version, usageError };
+// touched. --mouse=pc|point (or --mouse pc|point) may come first; "--" ends them, so
+// the word after it is the file; any other word that begins with "-" is refused, so a
+// quiz file named so is given as ./-name or after --.
+enum class CommandLineAction { Play, Help, Version, UsageError };
 struct CommandLine {
-  CommandLineAction action = CommandLineAction::play;
-  std::string argument;  // play: the quiz file or empty; usageError: the refused word
+  CommandLineAction action = CommandLineAction::Play;
+  std::string argument;  // Play: the quiz file or empty; UsageError: the refused word
+  std::optional<MouseModel> mouse;  // as --mouse gave it
 };
 CommandLine readCommandLine(int argc, char** argv);
+
+// The mouse model of the run: --mouse when given, else QUIZPLAYER_MOUSE ("point" or
+// "pc"; any other value is the default), else the PC's.
+MouseModel chooseMouseModel(const CommandLine& line, const std::string& environmentValue);
 
 // The texts of the options, each ending in a line break.
 std::string helpText();
@@ -27,10 +37,14 @@ std::string versionText();
 std::string usageErrorText(const std::string& word);
 
 // Runs the player: start-up from the kit on, the dispatch, and the end. Returns the
-// exit code. programIntact is the result of the program's check of its own file.
-int startPlayer(const std::string& argument, bool programIntact = true);
+// exit code: 0 after a play or the menu, 1 after the messages of a name without an
+// extension or of a file not found, for a file of no quiz kind, and for a damaged
+// program. programIntact is the result of the program's check of its own file. A line
+// for standard error once the screen is left, if any, goes to notice.
+int startPlayer(const std::string& argument, bool programIntact = true, MouseModel mouse = MouseModel::Pc,
+                std::string* notice = nullptr);
 
-// The dispatch alone.
-void dispatchArgument(const std::string& argument);
+// The dispatch alone; its exit code and notice as startPlayer's.
+int dispatchArgument(const std::string& argument, std::string* notice = nullptr);
 
 }  // namespace qp

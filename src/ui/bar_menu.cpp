@@ -1,5 +1,7 @@
 #include "ui/bar_menu.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "ui/console_helpers.h"
 #include "ui/keys.h"
@@ -27,7 +29,7 @@ const BarMenuItem& itemOf(const BarMenu& menu, int n) { return menu.items[static
 // Row 24 only: a blank, the name and a blank at the item's column.
 void drawItem(const BarMenu& menu, int n, bool highlighted) {
   const BarMenuItem& item = itemOf(menu, n);
-  setTextColours(15, highlighted ? 4 : 0);
+  setTextColours(highlighted ? colours::kBarItemHighlighted : colours::kBarItem);
   moveCursor(item.column, 24);
   console::write(" " + item.name + " ");
 }
@@ -36,11 +38,21 @@ void drawItem(const BarMenu& menu, int n, bool highlighted) {
 // description leaves nothing of a longer one.
 void drawCurrent(const BarMenu& menu, int n) {
   drawItem(menu, n, true);
-  setTextColours(15, 0);
+  setTextColours(colours::kBarItem);
   moveCursor(1, 25);
   console::write(std::string(78, ' '));
   moveCursor(1, 25);
   console::write(" " + itemOf(menu, n).description);
+}
+
+// The item whose name, with the blank either side, is under a cell; 0 for none.
+int itemAt(const BarMenu& menu, ScreenCell cell) {
+  if (cell.row != 24) return 0;
+  for (int i = 1; i <= itemCount(menu); ++i) {
+    const BarMenuItem& item = itemOf(menu, i);
+    if (cell.column >= item.column && cell.column <= item.column + static_cast<int>(item.name.size()) + 1) return i;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ const BarMenu pageEndMenu{2, {{{28, "Continue", kContinue}, {46, "Quit", kQuit}}
 
 void drawBarMenu(const BarMenu& menu, int current) {
   console::setWindow(1, 24, 80, 25);
-  setTextColours(15, 0);
+  setTextColours(colours::kBarItem);
   console::clear();
   console::setWindow(1, 1, 80, 25);
   moveCursor(1, 24);
@@ -72,7 +84,12 @@ void runBarMenu(const BarMenu& menu, int& item) {
     int code = getKey();
     if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
     int next = item;
-    if (code == key::Enter || code == key::LeftButton) {
+    if (const std::optional<ScreenCell> cell = code == key::LeftButton ? pointedCell() : std::nullopt) {
+      if (const int i = itemAt(menu, *cell)) {
+        next = i;
+        accepted = true;
+      }
+    } else if (code == key::Enter || code == key::LeftButton) {
       accepted = true;
     } else if (code >= 'A' && code <= 'Z') {
       for (int i = 1; i <= n; ++i) {

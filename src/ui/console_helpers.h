@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/colours.h"
+
 namespace qp {
 
 // Text colours for later console output and clearing; a foreground of 16 or more
 // blinks (foreground mod 16); the background is taken mod 8.
 void setTextColours(int fore, int back);
+inline void setTextColours(ColourPair c) { setTextColours(c.fore, c.back); }
 void resetMouse();
 // Waits (ms div 100) - 1 steps of 100 ms; a key or a mouse button ends it the moment
 // it comes (the key is read and dropped).

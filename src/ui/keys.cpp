@@ -8,6 +8,39 @@ namespace qp {
 namespace {
 int gHorizontal = 1;
 int gVertical = 1;
+// Chosen once at start-up from the command line, like the thresholds by the screens.
+MouseModel gModel = MouseModel::Pc;
+
+// A held button gives its code again at this pace, one code per call.
+constexpr int kButtonRepeatMs = 200;
+
+// Waits out the repeat pace of a button that is down, then takes in what came until it
+// is up again; the presses counted meanwhile belong to this code.
+void settleButton(int buttons) {
+  pauseMs(kButtonRepeatMs);
+  // A release that came during the pause ends the repeat.
+  int held = buttons, x, y;
+  while ((held & buttons) && pumpOneEvent()) mouse::read(held, x, y);
+  // Reading the count clears it.
+  mouse::pressCount(buttons == 1 ? 0 : 1);
+}
+
+// The pointing model: buttons and the wheel, never the pointer's motion. A left press
+// acts once, however long it is held: held over the next screen, it must not choose
+// there too. The right button repeats as in the PC model.
+int pointingCode() {
+  int buttons, x, y;
+  mouse::read(buttons, x, y);
+  if (mouse::pressCount(0) > 0) return key::LeftButton;
+  if (buttons == 2) {
+    settleButton(buttons);
+    return key::RightButton;
+  }
+  const int notches = mouse::wheelNotches();
+  if (notches < 0) return key::MouseUp;
+  if (notches > 0) return key::MouseDown;
+  return -1;
+}
 }  // namespace
 
 int extendedKeyCode(int s) {
@@ -25,30 +58,43 @@ void setMouseThresholds(int horizontal, int vertical) {
 
 int horizontalMouseThreshold() { return gHorizontal; }
 
-void initKeyReader() {
+void initKeyReader(MouseModel model) {
   mouse::reset();
   setMouseThresholds(1, 1);
+  gModel = model;
+}
+
+MouseModel mouseModel() { return gModel; }
+
+std::optional<ScreenCell> pointedCell() {
+  int x, y;
+  if (gModel != MouseModel::Point || !mouse::lastPressCell(0, x, y)) return std::nullopt;
+  return ScreenCell{x + 1, y + 1};
 }
 
 KeyCode getKey() {
   const bool mousePresent = mouse::present();
-  if (mousePresent) mouse::setPosition(319, 103);  // the cell of column 40, row 13
+  const bool pointing = gModel == MouseModel::Point;
+  if (mousePresent) {
+    // Motion and wheel notches from before the call are not for this key, nor a left
+    // click already let go (as in the PC model, which sees only a button still down).
+    mouse::setPosition(319, 103);  // the cell of column 40, row 13
+    mouse::wheelNotches();
+    int buttons, x, y;
+    mouse::read(buttons, x, y);
+    if (pointing && !(buttons & 1)) mouse::pressCount(0);
+  }
   int code = -1;
   for (;;) {
-    if (mousePresent) {
+    if (mousePresent && pointing) {
+      code = pointingCode();
+    } else if (mousePresent) {
       int buttons, x, y;
       mouse::read(buttons, x, y);
       int c = x / 8, r = y / 8;
       if (buttons == 1 || buttons == 2) {
         code = buttons == 1 ? key::LeftButton : key::RightButton;
-        // A held button repeats at this pace, one code per call.
-        pauseMs(200);
-        // A release that came during the pause ends the repeat: take in what came
-        // until the button is up again.
-        int held = buttons;
-        while ((held & buttons) && pumpOneEvent()) mouse::read(held, x, y);
-        // The presses counted meanwhile belong to this code: reading the count clears it.
-        mouse::pressCount(buttons == 1 ? 0 : 1);
+        settleButton(buttons);
       }
       if (r - 13 > gVertical) code = key::MouseDown;
       else if (13 - r > gVertical) code = key::MouseUp;

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/pc_input.h"
+#include "ui/keys.h"
 
 namespace qp {
 
@@ -171,12 +172,6 @@ void beep() {
   pauseMs(200);
   soundOff();
 }
-
-}  // namespace qp
-
-#include "ui/keys.h"
-
-namespace qp {
 
 void showMessage(int col, int row, int fore, int back, int style, const std::string& text) {
   openWindow(col, row, col + static_cast<int>(text.size()) + 1, row + 2, fore, back, style);

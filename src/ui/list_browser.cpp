@@ -1,6 +1,7 @@
 #include "ui/list_browser.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/console.h"
 #include "ui/keys.h"
@@ -14,14 +15,14 @@ namespace qp {
 namespace {
 
 constexpr int kPageLines = 11;
-constexpr uint8_t kInsideAttr = 112;  // black on light grey
-constexpr uint8_t kFrameAttr = 48;    // black on cyan
-constexpr uint8_t kBarAttr = 78;      // yellow on red
+constexpr uint8_t kInsideAttr = attributeOf(colours::kListInside);
+constexpr uint8_t kFrameAttr = attributeOf(colours::kListFrame);
+constexpr uint8_t kBarAttr = attributeOf(colours::kListBar);
 
 void drawHelpLines() {
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(2, 24, 0, 3, centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
-  writeAt(2, 25, 0, 3,
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(2, 24, colours::kHelpLine, centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
+  writeAt(2, 25, colours::kHelpLine,
           centreText("<ENTER> or Mouse Left Button select.    ESC or Mouse Right Button to exit.", 78, ' '));
 }
 
@@ -99,6 +100,15 @@ bool moveBar(KeyCode code, int count, int pageSize, int& top, int& current, int&
   return true;
 }
 
+// The entry on the line of the inside (the console window) under a cell; 0 for none.
+int entryAt(ScreenCell cell, int top, int pageSize, int count) {
+  const console::Window w = console::window();
+  if (cell.column < w.x1 || cell.column > w.x2 || cell.row < w.y1 || cell.row > w.y2) return 0;
+  const int line = cell.row - w.y1 + 1;
+  const int e = top + line - 1;
+  return line <= pageSize && e >= 1 && e <= count ? e : 0;
+}
+
 }  // namespace
 
 int browseList(ListTable& table, const std::string& title, int itemWidth, int count, int& top, int& current) {
@@ -123,6 +133,12 @@ int browseList(ListTable& table, const std::string& title, int itemWidth, int co
       // Nothing to move over or choose: the ways out all give 0.
       browsing = !(code == key::Enter || code == key::LeftButton || code == key::Esc ||
                    code == key::RightButton);
+    } else if (const std::optional<ScreenCell> cell = code == key::LeftButton ? pointedCell() : std::nullopt) {
+      // A click chooses the entry under it, and only that.
+      if (const int e = entryAt(*cell, top, pageSize, count)) {
+        current = result = e;
+        browsing = false;
+      }
     } else {
       browsing = moveBar(code, count, pageSize, top, current, result);
     }

@@ -1,6 +1,7 @@
 #include "ui/popup_menu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/video.h"
 #include "ui/keys.h"
@@ -28,6 +29,13 @@ void drawItem(const PopUpMenuRecord& m, const PopUpLayout& L, int i, bool curren
     writeAt(L.markerCol, row, m.itemFore, m.itemBack, " ");
     writeAt(L.itemCol, row, m.itemFore, m.itemBack, line);
   }
+}
+
+// The item on whose line inside the frame a cell is; 0 for none.
+int itemAt(const PopUpLayout& L, int count, ScreenCell cell) {
+  const int i = cell.row - L.firstItemRow + 1;
+  if (i < 1 || i > count || cell.column <= L.left || cell.column >= L.right) return 0;
+  return i;
 }
 
 }  // namespace
@@ -64,8 +72,8 @@ int popUpMenu(const PopUpMenuRecord& m, int& item) {
   if (count == 0) return 0;
   PopUpLayout L = popUpLayout(m);
   if (m.shadow) {
-    fillArea(L.left - 1, L.top + 1, L.left - 1, L.bottom + 1, 0, 0, ' ');
-    fillArea(L.left, L.bottom + 1, L.right - 2, L.bottom + 1, 0, 0, ' ');
+    fillArea(L.left - 1, L.top + 1, L.left - 1, L.bottom + 1, colours::kShadow, ' ');
+    fillArea(L.left, L.bottom + 1, L.right - 2, L.bottom + 1, colours::kShadow, ' ');
   }
   fillBox(L.left, L.top, L.right, L.bottom, m.frameFore, m.frameBack, m.borderStyle);
   fillArea(L.left + 1, L.top + 1, L.right - 1, L.bottom - 1, m.itemFore, m.itemBack, ' ');
@@ -105,7 +113,15 @@ int popUpMenu(const PopUpMenuRecord& m, int& item) {
         break;
       case key::Home: current = 1; break;
       case key::End: current = count; break;
-      case key::Enter: case key::LeftButton: chosen = current; break;
+      case key::LeftButton:
+        if (const std::optional<ScreenCell> cell = pointedCell()) {
+          // A click chooses the item under it, and only that.
+          if (const int i = itemAt(L, count, *cell)) current = chosen = i;
+        } else {
+          chosen = current;
+        }
+        break;
+      case key::Enter: chosen = current; break;
       case key::Esc: case key::RightButton:
         if (m.escapeLeaves) chosen = 0;
         else current = count;

@@ -54,17 +54,18 @@ void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uin
 
 void drawTitleBar(const std::string& title, BarHeight height, BarInside inside) {
   int bottom = height == BarHeight::ToRow23 ? 23 : 24;
-  setTextColours(14, 0);
+  setTextColours(colours::kTitleBarScreen);
   console::clear();
-  openTextPanel(1, 1, 80, bottom, title, 30, 31, doubleLineBox);
-  if (inside == BarInside::Shaded) fillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  openTextPanel(1, 1, 80, bottom, title, attributeOf(colours::kTitleBar), attributeOf(colours::kTitleBarFrame),
+                doubleLineBox);
+  if (inside == BarInside::Shaded) fillArea(2, 2, 79, bottom - 1, colours::kShade, 178);
   console::setWindow(1, 1, 80, 25);
 }
 
 void showInfoPanel(const std::string& caption, const std::string& title, const std::string& author,
                    int32_t count) {
-  fillBox(18, 8, 62, 14, 0, 7, 2);
-  setTextColours(0, 7);
+  fillBox(18, 8, 62, 14, colours::kInfoPanel, 2);
+  setTextColours(colours::kInfoPanel);
   const std::string lines[4] = {caption, upperCase(title), "created by", author};
   for (int i = 0; i < 4; ++i) {
     moveCursor(20, 9 + i);
@@ -75,8 +76,8 @@ void showInfoPanel(const std::string& caption, const std::string& title, const s
 }
 
 void showContinueLine() {
-  fillBox(1, 24, 80, 25, 0, 3, 0);
-  writeAt(2, 24, 0, 3, centreText("Press any key or Mouse Right Button to continue", 78, ' '));
+  fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
+  writeAt(2, 24, colours::kHelpLine, centreText("Press any key or Mouse Right Button to continue", 78, ' '));
 }
 
 }  // namespace qp

@@ -221,7 +221,7 @@ TEST_F(ChoiceE2E, DamagedTestEndsInRuntimeError100) {
   ASSERT_TRUE(player.waitForExit(kWait));
   EXPECT_TRUE(player.status().exited);
   EXPECT_EQ(player.status().code, 100);
-  EXPECT_EQ(player.stderrText().rfind("Runtime error 100", 0), 0u) << player.stderrText();
+  EXPECT_EQ(player.stderrText().rfind("quizplayer: Runtime error 100: ", 0), 0u) << player.stderrText();
   EXPECT_FALSE(player.altScreen());
   EXPECT_TRUE(player.cursorVisible());
 }

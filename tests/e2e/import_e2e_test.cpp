@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "e2e/clean_exit.h"
 #include "e2e/pty_player.h"
+#include "quizmake/lms_bank.h"
 #include "quizmake/run_quizmake.h"
 
 namespace qp::e2e {
@@ -35,12 +37,14 @@ class ImportE2E : public ::testing::Test {
 
   // Writes the bank beside the player, imports it and builds the import read from
   // standard input, as `quizmake import BANK | quizmake build - QUIZ` does.
-  void importAndBuild(const std::string& bankName, const std::string& bank, const std::string& quizName) {
+  // `warnings`: what the import says the questions lose, or of their answers.
+  void importAndBuild(const std::string& bankName, const std::string& bank, const std::string& quizName,
+                      const std::string& warnings = "") {
     player.writeFile(bankName, bank);
     std::string dir = player.workDir().string();
     test::QuizmakeRun imported = test::runQuizmake({"import", bankName}, dir);
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(imported.err, warnings);
     test::QuizmakeRun built = test::runQuizmake({"build", "-", quizName}, dir, imported.out);
     ASSERT_EQ(built.exitCode, 0) << built.err << "\n" << imported.out;
     EXPECT_EQ(built.err, "");  // the import leaves nothing to warn of
@@ -51,6 +55,7 @@ class ImportE2E : public ::testing::Test {
   // introduction window when the quiz has one.
   void startPlay(const std::string& quizName, const std::string& caption, int count,
                  const std::string& intro = "") {
+    asked_.clear();
     PlayerOptions o;
     o.args = {quizName};
     ASSERT_TRUE(player.start(o)) << player.error();
@@ -66,7 +71,8 @@ class ImportE2E : public ::testing::Test {
     }
   }
 
-  // Question k of the play, once its heading and its first line (one of `expected`) are
+  // Question k of the play, once its heading and its first line (one of `expected`, and
+  // not one asked before: the heading may be drawn before the new question's lines) are
   // both on the screen.
   template <class Value>
   std::string waitForQuestion(int k, int total, const std::map<std::string, Value>& expected) {
@@ -75,10 +81,12 @@ class ImportE2E : public ::testing::Test {
     bool shown = player.waitUntil(
         [&] {
           line = trimRight(player.textAt(5, 10, 60));
-          return player.textAt(3, 10, static_cast<int>(heading.size())) == heading && expected.count(line);
+          return player.textAt(3, 10, static_cast<int>(heading.size())) == heading && expected.count(line) &&
+                 !asked_.count(line);
         },
         kWait);
     EXPECT_TRUE(shown) << "no question " << k << " of " << total << " as written in the bank";
+    if (shown) asked_.insert(line);
     return shown ? line : std::string();
   }
 
@@ -113,27 +121,87 @@ class ImportE2E : public ::testing::Test {
     std::string right;
     std::vector<std::string> offered;  // the right answer among them
     std::string info = {};             // the right answer's feedback, behind Information
+    std::string secondLine = {};       // the question's second line, where it has one
   };
 
-  // Plays the two questions of a multiple-choice quiz (keyed by their first line),
-  // choosing the right answer and reading its information where it has some.
-  void playTwoMultipleChoice(const std::string& quizName, const std::map<std::string, Choice>& questions) {
-    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Multiple Choice Quiz", 2));
-    for (int k = 1; k <= 2; ++k) {
-      std::string line = waitForQuestion(k, 2, questions);
+  // Plays every question of a multiple-choice quiz (keyed by their first line), choosing
+  // the right answer and reading its information where it has some.
+  void playMultipleChoice(const std::string& quizName, const std::map<std::string, Choice>& questions) {
+    int total = static_cast<int>(questions.size());
+    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Multiple Choice Quiz", total));
+    for (int k = 1; k <= total; ++k) {
+      std::string line = waitForQuestion(k, total, questions);
       ASSERT_FALSE(line.empty());
       const Choice& q = questions.at(line);
+      if (!q.secondLine.empty())
+        EXPECT_TRUE(player.waitUntil([&] { return trimRight(player.textAt(6, 10, 60)) == q.secondLine; }, kWait))
+            << "not on the second line: " << q.secondLine;
       int row = offeredRow(q.right, q.offered);
       ASSERT_GT(row, 0);
       for (int i = 12; i < row; ++i) player.send(keys::Down);
       player.send(keys::Enter);
-      EXPECT_EQ(scoreBarCells(), kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
+      int cells = scoreBarCells();
+      if (total == 2) EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
       if (!q.info.empty()) {
         player.send("i");
         ASSERT_TRUE(player.waitForText(q.info, kWait));
         player.send(" ");
         ASSERT_TRUE(player.waitForTextGone(q.info, kWait));
       }
+      player.send("c");
+    }
+    expectPerfectResultsAndExit();
+  }
+
+  // Plays the three questions of a matching quiz, pairing each with its answer.
+  void playMatching(const std::string& quizName, std::map<std::string, std::string> answerOf,
+                    const std::string& intro) {
+    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Quiz", 3, intro));
+    ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+    // The page is whole once its three questions and three answers are drawn.
+    std::vector<std::string> questions, answers;
+    ASSERT_TRUE(player.waitUntil(
+        [&] {
+          questions.clear();
+          answers.clear();
+          for (int i = 1; i <= 3; ++i) {
+            questions.push_back(trimRight(player.textAt(2 + i, 14, 50)));
+            answers.push_back(trimRight(player.textAt(10 + i, 14, 50)));
+          }
+          for (const std::string& q : questions)
+            if (!answerOf.count(q) || std::find(answers.begin(), answers.end(), answerOf[q]) == answers.end())
+              return false;
+          return true;
+        },
+        kWait));
+    for (int q = 0; q < 3; ++q) {
+      int row = static_cast<int>(std::find(answers.begin(), answers.end(), answerOf[questions[q]]) - answers.begin());
+      if (q > 0) player.send(keys::Down);
+      player.send(keys::Enter);
+      for (int i = 0; i < row; ++i) player.send(keys::Down);
+      player.send(keys::Enter);
+      player.pump(Ms(50));
+    }
+    EXPECT_EQ(scoreBarCells(), 49) << "not every pair was counted right";
+    player.send("c");
+    expectPerfectResultsAndExit();
+  }
+
+  // Types the answer to each question of a test (keyed by their first line) and reads the
+  // answer shown after it.
+  void playTypedAnswers(const std::string& quizName, const std::map<std::string, std::string>& typedFor,
+                        const std::map<std::string, std::string>& shownAnswer) {
+    int total = static_cast<int>(typedFor.size());
+    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Typed Answer Test", total, "Type each answer and press Enter."));
+    for (int k = 1; k <= total; ++k) {
+      std::string line = waitForQuestion(k, total, typedFor);
+      ASSERT_FALSE(line.empty());
+      ASSERT_TRUE(player.waitForText("Type in your answer then press <ENTER> to continue.", kWait));
+      player.send(typedFor.at(line));
+      player.send(keys::Enter);
+      int cells = scoreBarCells();
+      if (total == 2) EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "\"" << typedFor.at(line) << "\" was not accepted";
+      EXPECT_EQ(trimRight(player.textAt(15, 10, 60)), shownAnswer.at(line));
       player.send("c");
     }
     expectPerfectResultsAndExit();
@@ -151,7 +219,25 @@ class ImportE2E : public ::testing::Test {
     expectCleanExit(player, kWait);
   }
 
+  // Imports the exported bank in one run, one source a kind, and builds each.
+  void importAndBuildLmsBank() {
+    player.writeFile("bank.gift", test::lmsBank());
+    std::string dir = player.workDir().string();
+    test::QuizmakeRun imported = test::runQuizmake({"import", "bank.gift", "bank.toml"}, dir);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out,
+              "bank.multiple-choice.toml: 6 multiple-choice questions\n"
+              "bank.typed-answer.toml: 2 typed-answer questions\n"
+              "bank.matching.toml: 3 matching questions\n");
+    for (const char* source : {"bank.multiple-choice.toml", "bank.typed-answer.toml", "bank.matching.toml"}) {
+      test::QuizmakeRun built = test::runQuizmake({"build", source}, dir);
+      ASSERT_EQ(built.exitCode, 0) << source << ": " << built.err;
+      EXPECT_EQ(built.err, "");
+    }
+  }
+
   PtyPlayer player;
+  std::set<std::string> asked_;  // the first lines of the questions of this play so far
 };
 
 TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFeedback) {
@@ -160,8 +246,10 @@ TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFe
 
 ::Zürich::Zürich lies on a lake.{T#Look at a map.#Yes: the Lake of Zürich.}
 )",
-                                         "GEO.MLT"));
-  playTwoMultipleChoice(
+                                         "GEO.MLT",
+                                         "quizmake: warning: geo.gift:4: the question \"Zürich\" loses what the player "
+                                         "has no place for: the feedback on a wrong answer\n"));
+  playMultipleChoice(
       "GEO.MLT",
       {{"The _____ reaches the sea at Alexandria - \"the pearl\"...", {"Nile", {"Nile", "Amazon", "Rhône"}}},
        {"Zürich lies on a lake.", {"True", {"True", "False"}, "Yes: the Lake of Zürich."}}});
@@ -172,24 +260,20 @@ TEST_F(ImportE2E, GiftShortAnswerTypedInSmallLettersIsAccepted) {
 
 Two plus two is {=four =4}.
 )",
-                                         "METALS.TST"));
+                                         "METALS.TST",
+                                         "quizmake: warning: metals.gift:1: the question \"Metal\" loses what the player "
+                                         "has no place for: partial credit\n"
+                                         "quizmake: warning: metals.gift:1: the accepted answer \"HG\" has only 2 "
+                                         "characters, so the player counts every answer that holds it as right, such "
+                                         "as \"NOT HG\"\n"
+                                         "quizmake: warning: metals.gift:3: the accepted answer \"4\" is digits only, so "
+                                         "the player counts every answer that holds it as right, such as \"14\"\n"));
   // Typed as a user would: small letters, and not always the first answer accepted.
   std::map<std::string, std::string> typedFor = {{"Which metal is liquid at 20 °C?", "quicksilver"},
                                                  {"Two plus two is _____.", "four"}};
   std::map<std::string, std::string> shownAnswer = {{"Which metal is liquid at 20 °C?", "Mercury"},
                                                     {"Two plus two is _____.", "four"}};
-  ASSERT_NO_FATAL_FAILURE(startPlay("METALS.TST", "The Typed Answer Test", 2, "Type each answer and press Enter."));
-  for (int k = 1; k <= 2; ++k) {
-    std::string line = waitForQuestion(k, 2, typedFor);
-    ASSERT_FALSE(line.empty());
-    ASSERT_TRUE(player.waitForText("Type in your answer then press <ENTER> to continue.", kWait));
-    player.send(typedFor[line]);
-    player.send(keys::Enter);
-    EXPECT_EQ(scoreBarCells(), kBarOfTwo[k - 1]) << "\"" << typedFor[line] << "\" was not accepted";
-    EXPECT_EQ(trimRight(player.textAt(15, 10, 60)), shownAnswer[line]);
-    player.send("c");
-  }
-  expectPerfectResultsAndExit();
+  playTypedAnswers("METALS.TST", typedFor, shownAnswer);
 }
 
 TEST_F(ImportE2E, GiftMatchingPairsWithTheirIntroduction) {
@@ -200,36 +284,41 @@ TEST_F(ImportE2E, GiftMatchingPairsWithTheirIntroduction) {
 }
 )",
                                          "CAPITALS.QIZ"));
-  std::map<std::string, std::string> answerOf = {{"France", "Paris"}, {"Österreich", "Wien"}, {"España", "Madrid"}};
-  ASSERT_NO_FATAL_FAILURE(startPlay("CAPITALS.QIZ", "The Quiz", 3, "Match each country with its capital."));
-  ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
-  // The page is whole once its three questions and three answers are drawn.
-  std::vector<std::string> questions, answers;
-  ASSERT_TRUE(player.waitUntil(
-      [&] {
-        questions.clear();
-        answers.clear();
-        for (int i = 1; i <= 3; ++i) {
-          questions.push_back(trimRight(player.textAt(2 + i, 14, 50)));
-          answers.push_back(trimRight(player.textAt(10 + i, 14, 50)));
-        }
-        for (const std::string& q : questions)
-          if (!answerOf.count(q) || std::find(answers.begin(), answers.end(), answerOf[q]) == answers.end())
-            return false;
-        return true;
-      },
-      kWait));
-  for (int q = 0; q < 3; ++q) {
-    int row = static_cast<int>(std::find(answers.begin(), answers.end(), answerOf[questions[q]]) - answers.begin());
-    if (q > 0) player.send(keys::Down);
-    player.send(keys::Enter);
-    for (int i = 0; i < row; ++i) player.send(keys::Down);
-    player.send(keys::Enter);
-    player.pump(Ms(50));
-  }
-  EXPECT_EQ(scoreBarCells(), 49) << "not every pair was counted right";
-  player.send("c");
-  expectPerfectResultsAndExit();
+  playMatching("CAPITALS.QIZ", {{"France", "Paris"}, {"Österreich", "Wien"}, {"España", "Madrid"}},
+               "Match each country with its capital.");
+}
+
+// The multiple-choice questions of an exported bank, as the export laid them out: HTML
+// paragraphs and line breaks as lines, entities decoded, Markdown rendered, feedback behind
+// Information.
+TEST_F(ImportE2E, AnExportedBanksMultipleChoiceQuestionsPlayAsLaidOut) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuildLmsBank());
+  playMultipleChoice(
+      "bank.MLT",
+      {{"Read the text.", {"run", {"run", "table", "blue"}, "", "Which word is a verb?"}},
+       {"Water boils at 100°C or 212°F.",
+        {"Celsius", {"Celsius", "Fahrenheit", "Kelvin"}, "Right - nearly everywhere.", "Which scale does science use?"}},
+       {"Look at the picture.", {"cat", {"cat", "dog", "bird"}, "", "Which animal is it?"}},
+       {"Einstein linked mass and energy: which letter stands for the",
+        {"c", {"c", "m", "E"}, "The speed of light.", "speed of light?"}},
+       {"The Earth goes round the Sun.", {"True", {"True", "False"}, "Yes, once a year."}},
+       {"Which metal is Cu?", {"Copper", {"Copper", "Tin"}}}});
+}
+
+// Its numerical question of one exact answer and its short answer with wildcards, typed.
+TEST_F(ImportE2E, AnExportedBanksTypedAnswersAreAccepted) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuildLmsBank());
+  playTypedAnswers("bank.TST",
+                   {{"In which year did the Berlin Wall fall?", "1989"},
+                    {"Which planet has the brightest rings?", "saturn"}},
+                   {{"In which year did the Berlin Wall fall?", "1989"},
+                    {"Which planet has the brightest rings?", "Saturn"}});
+}
+
+TEST_F(ImportE2E, AnExportedBanksMatchingQuestionPlays) {
+  ASSERT_NO_FATAL_FAILURE(importAndBuildLmsBank());
+  playMatching("bank.QIZ", {{"France", "Paris"}, {"Italy", "Rome"}, {"Spain", "Madrid"}},
+               "Match each country with its capital.");
 }
 
 TEST_F(ImportE2E, AikenMultipleChoice) {
@@ -238,7 +327,7 @@ TEST_F(ImportE2E, AikenMultipleChoice) {
                                          "Which planet is named after the Roman god of war?\nA) Mars\nB) Saturn\n"
                                          "ANSWER: A\n",
                                          "PLANETS.MLT"));
-  playTwoMultipleChoice("PLANETS.MLT",
+  playMultipleChoice("PLANETS.MLT",
                         {{"What is the largest planet?", {"Jupiter", {"Mars", "Jupiter", "Venus"}}},
                          {"Which planet is named after the Roman god of war?", {"Mars", {"Mars", "Saturn"}}}});
 }

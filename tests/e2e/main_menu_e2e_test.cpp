@@ -105,6 +105,35 @@ TEST_F(MainMenuE2E, MouseMovesTheBarAndTheButtonsChoose) {
   EXPECT_EQ(player.status().code, 0);
 }
 
+// The pointing mouse, asked for by the option or by the environment: a click chooses
+// the item under the terminal's pointer, where the PC's model would choose the highlight.
+TEST(MainMenuPointingE2E, AClickChoosesTheItemUnderThePointer) {
+  struct Case {
+    const char* how;
+    PlayerOptions options;
+  };
+  const Case cases[] = {
+      {"--mouse=point", {.args = {"--mouse=point"}}},
+      {"QUIZPLAYER_MOUSE=point", {.env = {{"QUIZPLAYER_MOUSE", "point"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    PtyPlayer player;
+    startAtMenu(player, c.options);
+    // "2 Tests" on row 14, then the box that says there are none.
+    player.send(mouse::click(mouse::Left, 36, 14));
+    ASSERT_TRUE(player.waitForTextAt(6, 31, " No Files were found.", kWait)) << player.dump();
+    player.send(" ");
+    ASSERT_TRUE(player.waitForTextGone("No Files were found.", kWait)) << player.dump();
+    // The menu comes back on the item chosen.
+    ASSERT_TRUE(player.waitUntil([&] { return player.textAt(14, 31, 1) == kMarker; }, kWait)) << player.dump();
+    // "4 Quit" on row 16, clicked without moving the highlight there first.
+    player.send(mouse::click(mouse::Left, 34, 16));
+    ASSERT_TRUE(player.waitForExit(kWait)) << player.dump();
+    EXPECT_EQ(player.status().code, 0);
+  }
+}
+
 TEST_F(MainMenuE2E, DigitChoosesAtOnceAndTheKindWithoutFilesSaysSo) {
   player.send("2");
   ASSERT_TRUE(player.waitForTextAt(6, 31, " No Files were found.", kWait));

@@ -260,7 +260,7 @@ TEST_F(MatchingE2E, DamagedFileEndsInRuntimeError100) {
   ASSERT_TRUE(player.waitForExit(kWait));
   EXPECT_TRUE(player.status().exited);
   EXPECT_EQ(player.status().code, 100);
-  EXPECT_EQ(player.stderrText().rfind("Runtime error 100", 0), 0u) << player.stderrText();
+  EXPECT_EQ(player.stderrText().rfind("quizplayer: Runtime error 100: ", 0), 0u) << player.stderrText();
   EXPECT_NE(player.stderrText().find("BROKEN.QIZ"), std::string::npos);
   expectRestored();
 }
@@ -270,7 +270,7 @@ TEST_F(MatchingE2E, DirectoryNamedLikeAQuizEndsInRuntimeError5) {
   start({"QUIZ.QIZ"}, true);
   ASSERT_TRUE(player.waitForExit(kWait));
   EXPECT_EQ(player.status().code, 5);
-  EXPECT_EQ(player.stderrText().rfind("Runtime error 5", 0), 0u) << player.stderrText();
+  EXPECT_EQ(player.stderrText().rfind("quizplayer: Runtime error 5: ", 0), 0u) << player.stderrText();
   expectRestored();
 }
 

@@ -27,7 +27,7 @@ TEST(NonRegularFilesE2E, PipeOrDeviceAsTheQuizFileEndsInRuntimeError5) {
     ASSERT_TRUE(player.waitForExit(kWait)) << c.name << "\n" << player.dump();
     EXPECT_TRUE(player.status().exited) << c.name;
     EXPECT_EQ(player.status().code, 5) << c.name;
-    EXPECT_EQ(player.stderrText().rfind("Runtime error 5", 0), 0u) << player.stderrText();
+    EXPECT_EQ(player.stderrText().rfind("quizplayer: Runtime error 5: ", 0), 0u) << player.stderrText();
     EXPECT_NE(player.stderrText().find(c.name), std::string::npos) << player.stderrText();
     EXPECT_FALSE(player.altScreen()) << c.name;
     EXPECT_TRUE(player.cursorVisible()) << c.name;

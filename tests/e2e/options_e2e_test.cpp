@@ -76,14 +76,16 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
   ASSERT_FALSE(dir.empty());
   const std::string version = std::string("quizplayer ") + kVersion + "\n";
   // Words after the option change nothing, as a file name after it does not.
-  const std::vector<std::vector<std::string>> helps = {{"-h"}, {"--help"}, {"--help", "QUIZ.QIZ"}};
+  const std::vector<std::vector<std::string>> helps = {
+      {"-h"}, {"--help"}, {"--help", "QUIZ.QIZ"}, {"--mouse=point", "--help"}, {"--mouse", "pc", "-h"}};
   for (const auto& args : helps) {
     SCOPED_TRACE(args[0]);
     PlainRun r = runWithoutTerminal(args, dir);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.rfind("Usage: quizplayer [FILE]\n", 0), 0u) << r.out;
-    for (const char* part : {"  -h, --help ", "  -V, --version ", "./-name", "Keys:", "Esc", "the mouse "})
+    EXPECT_EQ(r.out.rfind("Usage: quizplayer [OPTION]... [FILE]\n", 0), 0u) << r.out;
+    for (const char* part : {"  -h, --help ", "  -V, --version ", "  --  ", "  --mouse=pc ", "  --mouse=point ",
+                             "QUIZPLAYER_MOUSE=point", "./-name", "Keys:", "Esc", "the mouse "})
       EXPECT_NE(r.out.find(part), std::string::npos) << part << " missing from\n" << r.out;
     EXPECT_TRUE(r.out.ends_with("The manual: man quizplayer\n")) << r.out;
     EXPECT_EQ(r.out.find('\033'), std::string::npos) << "terminal control in the help";
@@ -118,9 +120,11 @@ TEST_F(OptionsE2E, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
 
 TEST_F(OptionsE2E, OtherWordsBeginningWithADashAreUsageErrors) {
   ASSERT_FALSE(dir.empty());
-  // Near misses of the options, the end-of-options mark and a lone dash alike: a file
-  // named so is reached as ./-name, so nothing here can be meant as a file.
-  for (const char* word : {"-x", "--frob", "-help", "--help=yes", "-hV", "--Version", "-", "--", "-quiz.qiz"}) {
+  // Near misses of the options and a lone dash alike: a file named so is reached as
+  // ./-name or after --, so nothing here can be meant as a file. A mouse model other
+  // than the two is refused the same way.
+  for (const char* word : {"-x", "--frob", "-help", "--help=yes", "-hV", "--Version", "-", "---", "-quiz.qiz",
+                           "--mouse=bogus", "--mouse=", "--mouse=Point", "--mouse"}) {
     SCOPED_TRACE(word);
     PlainRun r = runWithoutTerminal({word}, dir);
     EXPECT_EQ(r.code, 2);
@@ -144,15 +148,74 @@ TEST_F(OptionsE2E, AFileNamedWithALeadingDashIsPlayedAsDotSlashName) {
   EXPECT_FALSE(refused.everShownAnything()) << refused.dump();
   EXPECT_EQ(refused.stderrText(), "quizplayer: unknown option '-capitals.qiz' (see quizplayer --help)\n");
 
-  PtyPlayer played;
-  played.writeFile("-capitals.qiz", quiz);
-  ASSERT_TRUE(played.start({.args = {"./-capitals.qiz"}})) << played.error();
-  ASSERT_TRUE(played.waitForText("Press <ENTER> to Play.", Ms(10000))) << played.dump();
-  EXPECT_TRUE(played.waitForText("contains 20 question(s).", Ms(5000))) << played.dump();
-  EXPECT_TRUE(played.screenContains("CAPITALS OF THE WORLD")) << played.dump();
-  played.send("q");
-  ASSERT_TRUE(played.waitForExit(Ms(5000))) << played.dump();
-  EXPECT_EQ(played.status().code, 0) << played.status().describe();
+  // With its folder, or after the "--" that ends the options; a name that is an option
+  // after "--" is a file too.
+  const std::vector<std::vector<std::string>> ways = {
+      {"./-capitals.qiz"}, {"--", "-capitals.qiz"}, {"--", "--help"}, {"--", "--", "x"}};
+  for (const auto& args : ways) {
+    SCOPED_TRACE(args.back());
+    PtyPlayer played;
+    played.writeFile("-capitals.qiz", quiz);
+    played.writeFile("--help", quiz);
+    played.writeFile("--", quiz);
+    ASSERT_TRUE(played.start({.args = args})) << played.error();
+    if (args.back() != "-capitals.qiz" && args.back() != "./-capitals.qiz") {
+      // "--help" and the second "--" are files, of names without an extension: the
+      // message, not the help, and not a usage error.
+      ASSERT_TRUE(played.waitForText("Please use the filename plus the extension", Ms(10000))) << played.dump();
+      played.send("x");
+      ASSERT_TRUE(played.waitForExit(Ms(5000))) << played.dump();
+      EXPECT_EQ(played.status().code, 1) << played.status().describe();
+      continue;
+    }
+    ASSERT_TRUE(played.waitForText("Press <ENTER> to Play.", Ms(10000))) << played.dump();
+    EXPECT_TRUE(played.waitForText("contains 20 question(s).", Ms(5000))) << played.dump();
+    EXPECT_TRUE(played.screenContains("CAPITALS OF THE WORLD")) << played.dump();
+    played.send("q");
+    ASSERT_TRUE(played.waitForExit(Ms(5000))) << played.dump();
+    EXPECT_EQ(played.status().code, 0) << played.status().describe();
+  }
+}
+
+TEST_F(OptionsE2E, FailuresEndWithExitCodeOneAndSayWhyOnStandardError) {
+  // The screens stay as they were; the exit code tells a script what happened.
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;     // written into the working folder first, when not empty
+    const char* screen;   // what the screen shows until a key, when anything
+    const char* stderrText;
+  };
+  const Case cases[] = {
+      {{"missing.QIZ"}, "", "I cannot find that file.", ""},
+      {{"QUIZ"}, "", "Please use the filename plus the extension .QIZ, .TST or .MLT", ""},
+      {{"notes.txt"}, "notes.txt", nullptr, "quizplayer: notes.txt: not a quiz file (.QIZ, .MLT or .TST)\n"},
+      {{"--", "notes.txt"}, "notes.txt", nullptr, "quizplayer: notes.txt: not a quiz file (.QIZ, .MLT or .TST)\n"},
+      {{"./sub/notes.doc"}, "sub/notes.doc", nullptr,
+       "quizplayer: ./sub/notes.doc: not a quiz file (.QIZ, .MLT or .TST)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    PtyPlayer p;
+    if (*c.file) p.writeFile(c.file, "not a quiz\n");
+    ASSERT_TRUE(p.start({.args = c.args, .captureStderr = true})) << p.error();
+    if (c.screen) {
+      ASSERT_TRUE(p.waitForText(c.screen, Ms(10000))) << p.dump();
+      p.send("x");
+    }
+    ASSERT_TRUE(p.waitForExit(Ms(10000))) << p.dump();
+    EXPECT_TRUE(p.status().exited) << p.status().describe();
+    EXPECT_EQ(p.status().code, 1) << p.status().describe();
+    EXPECT_EQ(p.stderrText(), c.stderrText);
+    EXPECT_FALSE(p.altScreen());
+    EXPECT_TRUE(p.cursorVisible());
+  }
+  // A damaged quiz file: the run-time error stop names the program, its code unchanged.
+  PtyPlayer damaged;
+  damaged.writeFile("SHORT.QIZ", std::string(10, 'x'));
+  ASSERT_TRUE(damaged.start({.args = {"SHORT.QIZ"}, .captureStderr = true})) << damaged.error();
+  ASSERT_TRUE(damaged.waitForExit(Ms(10000))) << damaged.dump();
+  EXPECT_EQ(damaged.status().code, 100) << damaged.status().describe();
+  EXPECT_EQ(damaged.stderrText().rfind("quizplayer: Runtime error 100: ", 0), 0u) << damaged.stderrText();
 }
 
 }  // namespace

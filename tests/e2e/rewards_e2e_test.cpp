@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 
 #include "e2e/pty_player.h"
 #include "support/quiz_fixtures.h"
@@ -52,56 +54,62 @@ std::string readText(const std::filesystem::path& p) {
 class RewardsE2E : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (HasFailure()) std::cerr << player.dump() << "stderr:\n" << player.stderrText() << "\n";
+    if (HasFailure()) std::cerr << player->dump() << "stderr:\n" << player->stderrText() << "\n";
   }
 
   // A matching quiz of two questions whose every result line is the reward, played to
   // its end: the Enter in the page's end menu completes the play.
-  void playToTheReward(const std::string& resultLine, std::vector<std::pair<std::string, std::string>> env = {}) {
+  void playToTheReward(const std::string& resultLine, std::vector<std::pair<std::string, std::string>> env = {},
+                       const std::function<void(PlayerOptions&)>& adjust = {}) {
     test::MatchingFixture quiz;
     quiz.header.title = "Rewards";
     quiz.header.author = "Tester";
     quiz.header.resultLines.fill(resultLine);
     quiz.questions = {{"Egypt", "Nile", 0}, {"Peru", "Nile", 0}};
     std::vector<uint8_t> bytes = test::matchingFileBytes(quiz);
-    player.writeFile("REWARD.QIZ", std::string(bytes.begin(), bytes.end()));
+    player->writeFile("REWARD.QIZ", std::string(bytes.begin(), bytes.end()));
     PlayerOptions o;
     o.args = {"REWARD.QIZ"};
     o.env = std::move(env);
     o.captureStderr = true;
-    ASSERT_TRUE(player.start(o)) << player.error();
-    ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
-    player.send(keys::Enter);
-    ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
-    player.send("2\r");
-    ASSERT_TRUE(player.waitForText("Use Arrow keys or Mouse to move.", kWait));
+    if (adjust) adjust(o);
+    ASSERT_TRUE(player->start(o)) << player->error();
+    ASSERT_TRUE(player->waitForText("Press <ENTER> to Play.", kWait));
+    player->send(keys::Enter);
+    ASSERT_TRUE(player->waitForText("Enter Total :", kWait));
+    player->send("2\r");
+    ASSERT_TRUE(player->waitForText("Use Arrow keys or Mouse to move.", kWait));
     // Both answers read "Nile": any pairing will do.
     for (int q = 1; q <= 2; ++q) {
-      if (q > 1) player.send(keys::Down);
-      player.send(keys::Enter);
-      if (q > 1) player.send(keys::Down);
-      player.send(keys::Enter);
-      player.pump(Ms(50));
+      if (q > 1) player->send(keys::Down);
+      player->send(keys::Enter);
+      if (q > 1) player->send(keys::Down);
+      player->send(keys::Enter);
+      player->pump(Ms(50));
     }
-    ASSERT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
-    player.send(keys::Enter);
+    ASSERT_TRUE(player->waitForText("Press <ENTER> to Continue.", kWait));
+    player->send(keys::Enter);
   }
 
   void leave() {
-    ASSERT_TRUE(player.waitForText(kContinueLine, kWait));
-    player.send(" ");
-    ASSERT_TRUE(player.waitForText("Press <ENTER> to Play.", kWait));
-    player.send("q");
-    ASSERT_TRUE(player.waitForExit(kWait));
-    EXPECT_TRUE(player.status().exited);
-    EXPECT_EQ(player.status().code, 0);
-    EXPECT_EQ(player.stderrText(), "");
+    ASSERT_TRUE(player->waitForText(kContinueLine, kWait));
+    player->send(" ");
+    ASSERT_TRUE(player->waitForText("Press <ENTER> to Play.", kWait));
+    player->send("q");
+    ASSERT_TRUE(player->waitForExit(kWait));
+    EXPECT_TRUE(player->status().exited);
+    EXPECT_EQ(player->status().code, 0);
+    EXPECT_EQ(player->stderrText(), "");
   }
+
+  // The question window drops what comes in its first half second, whatever it is, so
+  // no input can end that guard: it is sat out once the window is on the screen.
+  void waitOutTheAnswerGuard() { player->pump(Ms(650)); }
 
   // The script the program reward names: it reports its terminal and its parameters
   // into the working folder, then waits for a line typed at it.
   void writeCheckScript() {
-    player.writeFile("check",
+    player->writeFile("check",
                      "#!/bin/sh\n"
                      "modes=\" $(stty -a | tr '\\n' ' ') \"\n"
                      "case \"$modes\" in *\" -icanon \"*|*\" -echo \"*|*\" -isig \"*) t=raw;; *) t=cooked;; esac\n"
@@ -112,17 +120,34 @@ class RewardsE2E : public ::testing::Test {
                      "echo \"line [$line]\" >> report.txt\n"
                      "echo 'child has read it'\n"
                      "read line\n");
-    ASSERT_EQ(chmod((player.workDir() / "check").c_str(), 0755), 0);
+    ASSERT_EQ(chmod((player->workDir() / "check").c_str(), 0755), 0);
   }
 
-  PtyPlayer player;
+  // A program reward that runs without the question: the script of that name.
+  void writeProgram(const std::string& name, const std::string& body) {
+    player->writeFile(name, "#!/bin/sh\n" + body);
+    ASSERT_EQ(chmod((player->workDir() / name).c_str(), 0755), 0);
+  }
+
+  // Every row of the screen but those of the page's questions and the score, which
+  // the random order of the questions decides.
+  std::vector<std::string> rowsButTheDraw() const {
+    std::vector<std::string> all;
+    for (int r = 1; r <= player->rows(); ++r) all.push_back(r == 3 || r == 4 || r == 20 ? "" : player->row(r));
+    return all;
+  }
+
+  // Replaced by a fresh one where a test plays more than once.
+  std::optional<PtyPlayer> player{std::in_place};
 };
 
+const std::vector<std::pair<std::string, std::string>> kRunWithoutAsking = {{"QUIZPLAYER_RUN_PROGRAMS", "yes"}};
+
 TEST_F(RewardsE2E, TuneNotesStart499MsApartToTheSample) {
-  player.writeFile("fanfare.MUS", "CDE\r\nGGGGGGGG\r\n");
+  player->writeFile("fanfare.MUS", "CDE\r\nGGGGGGGG\r\n");
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Pfanfare"));
   ASSERT_NO_FATAL_FAILURE(leave());
-  std::vector<int16_t> s = samples(player.audio());
+  std::vector<int16_t> s = samples(player->audio());
   std::vector<SoundRun> runs = soundingRuns(s);
   ASSERT_GE(runs.size(), 2u);
   // Each note sounds 437 ms (20,976 samples) and is silent 62 ms (2,976) at tempo 120,
@@ -151,10 +176,10 @@ TEST_F(RewardsE2E, TuneNotesStart499MsApartToTheSample) {
 TEST_F(RewardsE2E, VoiceAtTheTimersRateWithItsDurationAndFundamental) {
   // Four samples of 1 and four of 0 a byte: a square wave of (1193181 / 72) / 8 Hz.
   // Longer than the half second of silence after which the speaker lets its stream go.
-  player.writeFile("hello.voi", std::string(2000, '\xF0'));
+  player->writeFile("hello.voi", std::string(2000, '\xF0'));
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#vhello.wav"));
   ASSERT_NO_FATAL_FAILURE(leave());
-  std::vector<int16_t> s = samples(player.audio());
+  std::vector<int16_t> s = samples(player->audio());
   ASSERT_FALSE(s.empty());
   // Output sample j carries voice sample floor(j * 1193181 / (72 * 48000)). The voice's
   // last 1 is sample 15995: find where the voice began from the last sound in the file.
@@ -182,57 +207,144 @@ TEST_F(RewardsE2E, VoiceAtTheTimersRateWithItsDurationAndFundamental) {
 TEST_F(RewardsE2E, ProgramGetsACookedTerminalAndItsParametersAndCtrlC) {
   ASSERT_NO_FATAL_FAILURE(writeCheckScript());
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#UCHECK,one two"));
-  ASSERT_TRUE(player.waitForText("Run it?  Y = yes, any other key = no", kWait));
-  EXPECT_TRUE(player.screenContains("./check one two"));
-  player.send("y");
-  ASSERT_TRUE(player.waitForText("child asks:", kWait));
+  ASSERT_TRUE(player->waitForText("Run it?  Y = yes, any other key = no", kWait));
+  EXPECT_TRUE(player->screenContains("./check one two"));
+  waitOutTheAnswerGuard();
+  player->send("y");
+  ASSERT_TRUE(player->waitForText("child asks:", kWait));
   // Meanwhile the terminal is the child's, as a shell would leave it, over the screen
   // the player showed.
-  termios during = player.currentModes();
+  termios during = player->currentModes();
   EXPECT_TRUE(during.c_lflag & ICANON);
   EXPECT_TRUE(during.c_lflag & ECHO);
-  EXPECT_TRUE(player.cursorVisible());
-  EXPECT_EQ(player.mouseMode(), VTERM_PROP_MOUSE_NONE);
-  EXPECT_TRUE(player.altScreen());
-  EXPECT_TRUE(player.screenContains("Score :"));
-  player.send("hello there\r");
-  ASSERT_TRUE(player.waitForText("child has read it", kWait));
-  EXPECT_TRUE(player.screenContains("hello there"));  // echoed by the terminal
-  player.send(keys::CtrlC);  // the child's to act on; the player goes on
-  ASSERT_TRUE(player.waitForText(kContinueLine, kWait));
-  EXPECT_EQ(readText(player.workDir() / "report.txt"), "cooked 2 [one] [two]\nline [hello there]\ninterrupted\n");
-  // The terminal is the player's again: raw, the mouse reported, the screen repainted.
-  termios after = player.currentModes();
+  EXPECT_TRUE(player->cursorVisible());
+  EXPECT_EQ(player->mouseMode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(player->altScreen());
+  EXPECT_TRUE(player->screenContains("Score :"));
+  player->send("hello there\r");
+  ASSERT_TRUE(player->waitForText("child has read it", kWait));
+  EXPECT_TRUE(player->screenContains("hello there"));  // echoed by the terminal
+  player->send(keys::CtrlC);  // the child's to act on; the player goes on
+  ASSERT_TRUE(player->waitForText(kContinueLine, kWait));
+  EXPECT_EQ(readText(player->workDir() / "report.txt"), "cooked 2 [one] [two]\nline [hello there]\ninterrupted\n");
+  // The terminal is the player's again: raw, the mouse reported; what the child wrote
+  // stays under the continue line until the next screen.
+  termios after = player->currentModes();
   EXPECT_FALSE(after.c_lflag & ICANON);
   EXPECT_FALSE(after.c_lflag & ECHO);
-  EXPECT_NE(player.mouseMode(), VTERM_PROP_MOUSE_NONE);
-  ASSERT_TRUE(player.waitForTextGone("child asks:", kWait));
-  EXPECT_TRUE(player.running());
+  EXPECT_NE(player->mouseMode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(player->screenContains("child asks:")) << player->dump();
+  EXPECT_TRUE(player->running());
   ASSERT_NO_FATAL_FAILURE(leave());
-  EXPECT_FALSE(player.altScreen());
-  EXPECT_TRUE(player.currentModes().c_lflag & ICANON);
+  EXPECT_FALSE(player->altScreen());
+  EXPECT_TRUE(player->currentModes().c_lflag & ICANON);
 }
 
 TEST_F(RewardsE2E, ProgramDeclinedDoesNotRun) {
   ASSERT_NO_FATAL_FAILURE(writeCheckScript());
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Ucheck,one two"));
-  ASSERT_TRUE(player.waitForText("Run it?  Y = yes, any other key = no", kWait));
-  player.send("n");
-  ASSERT_TRUE(player.waitForText(kContinueLine, kWait));
-  ASSERT_TRUE(player.waitForTextGone("Run it?", kWait));
+  ASSERT_TRUE(player->waitForText("Run it?  Y = yes, any other key = no", kWait));
+  waitOutTheAnswerGuard();
+  player->send("n");
+  ASSERT_TRUE(player->waitForText(kContinueLine, kWait));
+  ASSERT_TRUE(player->waitForTextGone("Run it?", kWait));
   ASSERT_NO_FATAL_FAILURE(leave());
-  EXPECT_FALSE(std::filesystem::exists(player.workDir() / "report.txt"));
+  EXPECT_FALSE(std::filesystem::exists(player->workDir() / "report.txt"));
 }
 
 TEST_F(RewardsE2E, TheVariableRunsProgramsWithoutAsking) {
   ASSERT_NO_FATAL_FAILURE(writeCheckScript());
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#ucheck,one two", {{"QUIZPLAYER_RUN_PROGRAMS", "yes"}}));
-  ASSERT_TRUE(player.waitForText("child asks:", kWait));
-  player.send("x\rx\r");
-  ASSERT_TRUE(player.waitForText(kContinueLine, kWait));
-  EXPECT_FALSE(player.everShown("Run it?"));
+  ASSERT_TRUE(player->waitForText("child asks:", kWait));
+  player->send("x\rx\r");
+  ASSERT_TRUE(player->waitForText(kContinueLine, kWait));
+  EXPECT_FALSE(player->everShown("Run it?"));
   ASSERT_NO_FATAL_FAILURE(leave());
-  EXPECT_EQ(readText(player.workDir() / "report.txt"), "cooked 2 [one] [two]\nline [x]\n");
+  EXPECT_EQ(readText(player->workDir() / "report.txt"), "cooked 2 [one] [two]\nline [x]\n");
+}
+
+TEST_F(RewardsE2E, WhatTheProgramPrintedStaysUnderTheContinueLineUntilTheNextScreen) {
+  // The program's output begins where the player's cursor is, on the last row after the
+  // page's end menu: its two lines scroll the screen up by two, so the first stays
+  // clear of the continue line's two rows.
+  ASSERT_NO_FATAL_FAILURE(writeProgram("praise", "echo 'Well done!'\necho 'See you soon.'\n"));
+  ASSERT_NO_FATAL_FAILURE(playToTheReward("#Upraise", kRunWithoutAsking));
+  ASSERT_TRUE(player->waitForText(kContinueLine, kWait)) << player->dump();
+  // The continue line is drawn over what the program left, not a repainted screen.
+  EXPECT_TRUE(player->screenContains("Well done!")) << player->dump() << player->output().substr(player->output().find("Well done!"));
+  EXPECT_TRUE(player->screenContains("Score :")) << player->dump();
+  player->send(" ");
+  ASSERT_TRUE(player->waitForText("Press <ENTER> to Play.", kWait)) << player->dump();
+  // The next screen is drawn whole.
+  EXPECT_TRUE(player->waitForTextGone("Well done!", kWait)) << player->dump();
+  player->send("q");
+  ASSERT_TRUE(player->waitForExit(kWait)) << player->dump();
+  EXPECT_EQ(player->status().code, 0) << player->status().describe();
+}
+
+TEST_F(RewardsE2E, TerminalModesAProgramLeavesSetDoNotGarbleTheScreensAfter) {
+  // Each program leaves the terminal in modes that put what comes after elsewhere:
+  // everything is drawn where a program that changes nothing gets it.
+  struct Case {
+    const char* name;
+    const char* printed;  // what the program writes to the terminal
+  };
+  const Case cases[] = {
+      {"nothing", ""},
+      {"a scroll region and origin mode", "\\033[5;10r\\033[?6h"},
+      {"insert mode, no autowrap, the line-drawing set", "\\033[4h\\033[?7l\\033(0"},
+      {"the line-drawing set shifted in", "\\033)0\\016"},
+  };
+  std::vector<std::string> continueScreen, titleScreen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player.emplace();
+    PtyPlayer& p = *player;
+    ASSERT_NO_FATAL_FAILURE(writeProgram("modes", std::string("printf '") + c.printed + "'\n"));
+    ASSERT_NO_FATAL_FAILURE(playToTheReward("#Umodes", kRunWithoutAsking));
+    ASSERT_TRUE(p.waitForTextAt(24, 17, kContinueLine, kWait)) << p.dump();
+    ASSERT_TRUE(p.waitUntil([&] { return p.textAt(25, 80, 1) == " " && p.row(25).empty(); }, kWait));
+    if (continueScreen.empty()) continueScreen = rowsButTheDraw();
+    EXPECT_EQ(rowsButTheDraw(), continueScreen) << p.dump();
+    p.send(" ");
+    ASSERT_TRUE(p.waitForText("Press <ENTER> to Play.", kWait)) << p.dump();
+    ASSERT_TRUE(p.waitUntil([&] { return p.row(25).find("Arrow keys to move.") != std::string::npos; }, kWait))
+        << p.dump();
+    if (titleScreen.empty()) titleScreen = rowsButTheDraw();
+    EXPECT_EQ(rowsButTheDraw(), titleScreen) << p.dump();
+    p.send("q");
+    ASSERT_TRUE(p.waitForExit(kWait)) << p.dump();
+    EXPECT_EQ(p.status().code, 0) << p.status().describe();
+  }
+}
+
+TEST_F(RewardsE2E, NoNonBlockingFlagLeftForTheShell) {
+  // The program sets O_NONBLOCK on the terminal, which the shell shares with the player;
+  // after the player ends, the shell finds its terminal as it left it.
+  ASSERT_NO_FATAL_FAILURE(writeProgram(
+      "nonblock", "perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die'\n"));
+  const std::string report =
+      "perl -MFcntl -e 'print((fcntl(STDIN, F_GETFL, 0) & O_NONBLOCK) ? \"non-blocking\" : \"blocking\")' > flags.txt";
+  ASSERT_NO_FATAL_FAILURE(playToTheReward("#Unonblock", kRunWithoutAsking, [&](PlayerOptions& o) {
+    o.program = "/bin/sh";
+    o.args = {"-c", "\"$0\" REWARD.QIZ; code=$?; " + report + "; exit $code", QP_PLAYER};
+  }));
+  ASSERT_NO_FATAL_FAILURE(leave());
+  EXPECT_EQ(readText(player->workDir() / "flags.txt"), "blocking");
+}
+
+TEST_F(RewardsE2E, AProgramThatTookTheTerminalForItsOwnGroupGivesItBackToThePlayer) {
+  // A program of a process group of its own that made itself the terminal's foreground
+  // group and ended without giving it back: the player takes it back and goes on.
+  ASSERT_NO_FATAL_FAILURE(writeProgram(
+      "grab", "perl -MPOSIX -e '$SIG{TTOU} = \"IGNORE\"; setpgid(0, 0) or die; tcsetpgrp(0, getpgrp()) or die'\n"
+              "echo \"grabbed $?\"\necho\n"));
+  ASSERT_NO_FATAL_FAILURE(playToTheReward("#Ugrab", kRunWithoutAsking));
+  ASSERT_TRUE(player->waitForText(kContinueLine, kWait)) << player->dump();
+  EXPECT_TRUE(player->screenContains("grabbed 0")) << player->dump();
+  // Raw again, and the keys reach the player->
+  EXPECT_FALSE(player->currentModes().c_lflag & ICANON);
+  ASSERT_NO_FATAL_FAILURE(leave());
 }
 
 }  // namespace

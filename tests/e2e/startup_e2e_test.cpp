@@ -24,6 +24,8 @@ constexpr int kLightGrey256 = 248, kBlack256 = 16;
 // that the key did not end shows as a timeout.
 constexpr Ms kStartTimeout{10000};
 constexpr Ms kEndTimeout{1500};
+// The messages of a name without an extension and of a file not found end in failure.
+constexpr int kMessageExit = 1;
 
 // Starts n players with the argument QUIZ, side by side, and waits until each shows the
 // no-extension message.
@@ -111,7 +113,7 @@ TEST_F(StartupE2E, NameWithoutDotShowsTheMessageUntilAKeyAndRestoresTheTerminal)
 
   player.send("x");
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
   expectRestored();
   // Nothing sounded, so the sound device was never opened.
   EXPECT_FALSE(player.audioOpened());
@@ -131,7 +133,7 @@ TEST_F(StartupE2E, MissingFileShowsTheMessageUntilAMouseButton) {
     p.send(mouse::click(button, 60, 20));
     ASSERT_TRUE(p.waitForExit(kEndTimeout)) << p.dump();
     EXPECT_TRUE(p.status().exited);
-    EXPECT_EQ(p.status().code, 0);
+    EXPECT_EQ(p.status().code, kMessageExit);
     EXPECT_FALSE(p.altScreen());
     EXPECT_EQ(p.mouseMode(), VTERM_PROP_MOUSE_NONE);
   }
@@ -141,20 +143,28 @@ TEST_F(StartupE2E, ExistingFilesOfNoKnownKindEndAtOnceShowingNothing) {
   struct Case {
     const char* argument;
     const char* file;  // present in the working directory
+    const char* shown;  // the name as standard error shows it
   };
   // a.b.tst: the extension is the three characters after the first ".", "B.T".
   // quiz.: names the file QUIZ, which has no extension.
   // The files hold no quiz, so a wrong hand-over to a driver would not end quietly either.
-  const Case cases[] = {{"notes.txt", "notes.txt"}, {"a.b.tst", "a.b.tst"}, {"quiz.", "QUIZ"}};
+  // A name's control characters reach standard error escaped, not as commands to the
+  // terminal.
+  const Case cases[] = {{"notes.txt", "notes.txt", "notes.txt"},
+                        {"a.b.tst", "a.b.tst", "a.b.tst"},
+                        {"quiz.", "QUIZ", "quiz."},
+                        {"\033]0;x\a\xc2\x9b.txt", "\033]0;x\a\xc2\x9b.txt", "\\x1b]0;x\\x07\\xc2\\x9b.txt"},
+                        {"\xc3\x84rger.doc", "\xc3\x84rger.doc", "\xc3\x84rger.doc"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.argument);
+    SCOPED_TRACE(c.shown);
     PtyPlayer p;
     p.writeFile(c.file, "not a quiz\n");
-    ASSERT_TRUE(p.start({.args = {c.argument}})) << p.error();
+    ASSERT_TRUE(p.start({.args = {c.argument}, .captureStderr = true})) << p.error();
     // No wait: a message and its 5.9 s would show as something shown.
     ASSERT_TRUE(p.waitForExit(kStartTimeout)) << p.dump();
     EXPECT_TRUE(p.status().exited);
-    EXPECT_EQ(p.status().code, 0);
+    EXPECT_EQ(p.status().code, 1);
+    EXPECT_EQ(p.stderrText(), std::string("quizplayer: ") + c.shown + ": not a quiz file (.QIZ, .MLT or .TST)\n");
     EXPECT_FALSE(p.everShownAnything()) << p.dump();
     EXPECT_FALSE(p.altScreen());
     EXPECT_TRUE(p.cursorVisible());
@@ -241,7 +251,7 @@ TEST_F(StartupE2E, SmallTerminalShowsANoticeAndHoldsKeysUntilItIsLargeEnough) {
 
   player.send("x");
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
   expectRestored();
 }
 
@@ -253,7 +263,7 @@ TEST_F(StartupE2E, SmallTerminalThatGrowsOnRequestShowsTheScreenAtOnce) {
   EXPECT_TRUE(player.waitForTextGone("This quiz player needs", kEndTimeout));
   player.send(keys::Enter);
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
 }
 
 TEST_F(StartupE2E, LargeTerminalShowsTheScreenCentred) {
@@ -267,7 +277,7 @@ TEST_F(StartupE2E, LargeTerminalShowsTheScreenCentred) {
   EXPECT_EQ(player.resizeRequests().size(), 0u);
   player.send("x");
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
   expectRestored();
 }
 
@@ -278,7 +288,7 @@ TEST_F(StartupE2E, TerminalWithoutMouseOrColourStillShowsTheMessage) {
   EXPECT_EQ(colourIndex256(player.cell(1, 1).bg), -1);
   player.send("x");
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
   EXPECT_EQ(player.highestMouseMode(), VTERM_PROP_MOUSE_NONE);  // never asked for the mouse
   expectRestored();
 }
@@ -291,7 +301,7 @@ TEST_F(StartupE2E, LoneEscEndsTheWaitWithoutTheLongEscapeDelay) {
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
   // A one-second escape delay, as curses has by default, would show here.
   EXPECT_LT(msSince(sent), 500);
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
 }
 
 TEST_F(StartupE2E, InputThatIsNoKeyDoesNotEndTheWait) {
@@ -329,7 +339,7 @@ TEST_F(StartupE2E, InputThatIsNoKeyDoesNotEndTheWait) {
     PtyPlayer& p = *players[i];
     ASSERT_TRUE(p.waitForExit(kEndTimeout)) << p.dump();
     EXPECT_TRUE(p.status().exited);
-    EXPECT_EQ(p.status().code, 0);
+    EXPECT_EQ(p.status().code, kMessageExit);
   }
 }
 
@@ -372,7 +382,7 @@ TEST_F(StartupE2E, BrokenInputNeverHangsThePlayer) {
     PtyPlayer& p = *players[i];
     ASSERT_TRUE(p.waitForExit(kEndTimeout)) << p.dump();
     EXPECT_TRUE(p.status().exited) << p.status().describe();
-    EXPECT_EQ(p.status().code, 0);
+    EXPECT_EQ(p.status().code, kMessageExit);
     EXPECT_FALSE(p.altScreen());
   }
 }
@@ -391,7 +401,7 @@ TEST_F(StartupE2E, GarbageTypedWhileTheNoticeIsUpIsDroppedAndTheNextKeyCounts) {
   EXPECT_TRUE(player.running());
   player.send(keys::Enter);
   ASSERT_TRUE(player.waitForExit(kEndTimeout)) << player.dump();
-  expectExitCode(0);
+  expectExitCode(kMessageExit);
   expectRestored();
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "e2e/pty_player.h"
+#include "support/quiz_fixtures.h"
 
 namespace qp::e2e {
 namespace {
@@ -35,7 +36,7 @@ class TerminalE2E : public ::testing::Test {
     player.resize(25, 80);
     ASSERT_TRUE(player.waitForTextAt(1, 1, kNoExtension, kStepTimeout)) << player.dump();
     player.send("x");
-    ASSERT_NO_FATAL_FAILURE(expectExit(player, 0));
+    ASSERT_NO_FATAL_FAILURE(expectExit(player, 1));  // after the message, a failure
     EXPECT_EQ(player.restoreFaults(), Faults{});
   }
   PtyPlayer player;
@@ -150,6 +151,59 @@ TEST_F(TerminalE2E, SmallWindowNoticeSaysHowToLeave) {
     EXPECT_NE(p.row(c.needRow).find("This quiz player needs"), std::string::npos);
     p.send(keys::CtrlC);
     ASSERT_NO_FATAL_FAILURE(expectExit(p, 128 + SIGINT));
+    EXPECT_EQ(p.restoreFaults(), Faults{});
+  }
+}
+
+TEST_F(TerminalE2E, CursorShownAfterAListThatScrolled) {
+  // Scrolling the list makes curses save and restore the cursor (ESC 7, ESC 8) around
+  // a change of scroll region while the cursor is hidden; libvterm keeps the cursor's
+  // visibility with what ESC 7 saved, and leaving the alternate screen restores it. So
+  // the cursor must be shown after the main screen is back, on every way out.
+  test::TypedAnswerFixture quiz;
+  quiz.header.title = "Scroll";
+  quiz.questions = {test::typedAnswerQuestion("Two and two?", "four", {"FOUR"})};
+  const std::vector<uint8_t> bytes = test::typedAnswerFileBytes(quiz);
+  struct Case {
+    const char* name;
+    int signal;  // 0: Esc and Quit from the menu
+  };
+  for (const Case& c : {Case{"Quit", 0}, Case{"SIGTERM", SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    PtyPlayer p;
+    for (int i = 1; i <= 20; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "T%02d.TST", i);
+      p.writeFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+    ASSERT_TRUE(p.start()) << p.error();
+    ASSERT_TRUE(p.waitForText(kMenuTitle, kStartTimeout)) << p.dump();
+    p.send("2");
+    // Eleven of the twenty names are shown; the eleventh Down scrolls the list. One Down
+    // at a time, each drawn before the next: the bar walks down the list, so curses'
+    // cursor is on the list's last row when it scrolls.
+    auto barOn = [&](int row) { return colourIndex256(p.cell(row, 36).bg) == 124; };
+    ASSERT_TRUE(p.waitUntil([&] { return barOn(6) && p.screenContains("<ENTER> or Mouse Left Button"); },
+                            kStepTimeout))
+        << p.dump();
+    const std::string firstShown = p.row(6);
+    for (int i = 1; i <= 10; ++i) {
+      p.send(keys::Down);
+      ASSERT_TRUE(p.waitUntil([&] { return barOn(6 + i) && !barOn(5 + i); }, kStepTimeout)) << i << p.dump();
+    }
+    p.send(keys::Down);
+    ASSERT_TRUE(p.waitUntil([&] { return p.row(6) != firstShown; }, kStepTimeout)) << p.dump();
+    ASSERT_NE(p.output().find("\0337"), std::string::npos) << "the list did not save the cursor";
+    if (c.signal) {
+      kill(p.pid(), c.signal);
+      ASSERT_NO_FATAL_FAILURE(expectExit(p, 128 + c.signal));
+    } else {
+      p.send(keys::Esc);
+      ASSERT_TRUE(p.waitForText(kMenuTitle, kStepTimeout)) << p.dump();
+      p.send("4");
+      ASSERT_NO_FATAL_FAILURE(expectExit(p, 0));
+    }
+    EXPECT_TRUE(p.cursorVisible());
     EXPECT_EQ(p.restoreFaults(), Faults{});
   }
 }

@@ -26,9 +26,7 @@ void checkQuizResult(const quizmake::QuizResult& result) {
   }
   const QuizSource& quiz = *result.quiz;
   std::vector<uint8_t> bytes = encodeQuizFile(quiz);
-  const size_t recordSize = quiz.kind == QuizKind::Matching         ? MatchingLayout::recordSize
-                            : quiz.kind == QuizKind::MultipleChoice ? MultipleChoiceLayout::recordSize
-                                                                    : TypedAnswerLayout::recordSize;
+  const size_t recordSize = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
   if (bytes.empty() || bytes.size() % recordSize != 0) fault("the file is not whole records");
   QuizResult again = loadQuizSource(printQuizSource(quiz, "fuzz"), "fuzz.toml");
   if (!again.quiz) {

@@ -28,7 +28,7 @@ review = true
 )";
   for (int i = 1; i <= 101; ++i)
     source += "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [\"" +
-              std::string(i == 2 ? "Paris" : "A") + "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
+              std::string(i == 2 ? "Paris" : i == 4 ? "4" : "ANSWER") + "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
   writeText(dir.path("quiz.toml"), source);
   QuizmakeRun run = runQuizmake({"check", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
@@ -51,6 +51,8 @@ review = true
             "quiz.toml:20: question 2, accepted 1: \"Paris\" has small letters a to z and can never "
             "match: the player compares the typed answer in capitals\n"
             "quiz.toml:21: question 3: has information but no caption, so Review does not list it\n"
+            "quiz.toml:29: question 4, accepted 1: \"4\" is digits only, so the player counts every "
+            "answer that holds it as right, such as \"14\"\n"
             "quiz.toml:414: 101 questions: one play asks at most 100, and Review lists only the "
             "first 100 listed ones\n");
 }
@@ -94,6 +96,28 @@ TEST(QuizmakeCheck, AQuizFileWithTextsCutByTheirFields) {
             "./OLD.MLT: intro 5: 60 characters stored; the player shows the first 50\n"
             "./OLD.MLT: question 1, caption: 200 characters stored (more than its slot holds); "
             "the player shows the first 40\n");
+}
+
+// The matching header pairs its texts over the two slots of a record; the answer slot
+// of record 11 is never shown, so nothing in it is reported.
+TEST(QuizmakeCheck, AMatchingFileWithHeaderTextsCutByTheirFields) {
+  TempDir dir;
+  MatchingFixture quiz;
+  quiz.header.title = std::string(50, 't');
+  quiz.header.author = std::string(30, 'a');
+  quiz.header.resultLines[1] = std::string(45, 'r');  // the answer slot of record 1
+  quiz.header.resultLines[8] = std::string(41, 'r');  // the question slot of record 5
+  quiz.header.introLines[10] = std::string(50, 'i');  // intro lines are never cut
+  quiz.unreadSlot = std::string(50, 'u');
+  quiz.questions = {{"q", "a", 0}, {"q", "a", 0}};
+  writeBytes(dir.path("OLD.QIZ"), matchingFileBytes(quiz));
+  QuizmakeRun run = runQuizmake({"check", "OLD.QIZ"}, dir.dir());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "OLD.QIZ: title: 50 characters stored; the player shows the first 40\n"
+            "OLD.QIZ: author: 30 characters stored; the player shows the first 20\n"
+            "OLD.QIZ: results 2: 45 characters stored; the player shows the first 40\n"
+            "OLD.QIZ: results 9: 41 characters stored; the player shows the first 40\n");
 }
 
 // The player reads the first 100 questions of a longer matching file, so its loader does

@@ -41,6 +41,7 @@ TEST(QuizmakeCommandLine, EachOptionAndEachWrongUse) {
       {{"dump", "a.QIZ", "b", "c"}, 2, "",
        "quizmake: dump takes FILE [OUTPUT], not 3 names; see quizmake --help\n"},
       {{"check", "a", "b"}, 2, "", "quizmake: check takes FILE, not 2 names; see quizmake --help\n"},
+      {{"build", "--strict", "a.toml"}, 2, "", "quizmake: --strict is an option of import only; see quizmake --help\n"},
       {{"build", "-"}, 2, "",
        "quizmake: build: a source read from standard input needs an OUTPUT name; see quizmake "
        "--help\n"},

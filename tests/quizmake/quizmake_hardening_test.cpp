@@ -278,9 +278,8 @@ TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
        "quizmake: key.toml:2: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
       {"a source's name", {"build", "\x1b[2J\x9b\xc2\x9b\x7f.toml", "A.QIZ"}, "", "", "",
        "quizmake: \\u001b[2J\\x9B\\u009b\\u007f.toml: cannot read the source: No such file or directory\n"},
-      {"a bank's name in its refusal", {"import", "\x1b]0;x\x07.gift"}, "\x1b]0;x\x07.gift", "Q {}\n", "",
-       "quizmake: \\u001b]0;x\\u0007.gift:1: an essay question ({ } with no answers): the player "
-       "cannot ask it\n"},
+      {"a bank's name in its refusal", {"import", "\x1b]0;x\x07.gift"}, "\x1b]0;x\x07.gift", "Q {=a ~b\n", "",
+       "quizmake: \\u001b]0;x\\u0007.gift:1: the answers begun with { are not closed with }\n"},
       {"an OUTPUT's name", {"build", "quiz.toml", "\x1b[2J.MLT"}, "quiz.toml", kSource, "",
        "quizmake: \\u001b[2J.MLT: a matching quiz must be named with the extension .QIZ\n"},
       {"a quiz file's name in check", {"check", "\x1b[2J.QIZ"}, "", "", "",

@@ -108,6 +108,14 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
        "(U+0009) are explicitly prohibited"},
       {"the wrong extension", choice, "OUT.QIZ",
        "OUT.QIZ: a multiple-choice quiz must be named with the extension .MLT"},
+      // The player reads the kind from the first ".", not the last.
+      {"an extension the player does not read", matching, "my.capitals.QIZ",
+       "my.capitals.QIZ: a matching quiz must be named with the extension .QIZ after the first \".\" "
+       "of its name: the player takes the kind from there (\"cap\" here) and would not open this file"},
+      {"an extension the player reads as another kind", matching, "old.tst.QIZ",
+       "old.tst.QIZ: a matching quiz must be named with the extension .QIZ after the first \".\" of "
+       "its name: the player takes the kind from there (\"tst\" here) and would open this file as a "
+       "typed-answer quiz"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

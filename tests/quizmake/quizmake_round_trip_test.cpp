@@ -1,6 +1,7 @@
 // quizmake build and dump: the files it writes, byte for byte, and their way back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "quizfiles/matching_file.h"
@@ -198,6 +199,44 @@ TEST_F(QuizmakeTest, TheOutputIsNamedAfterTheSourceAndItsKind) {
   writeText(dir.path("europe.quiz.toml"), source);
   EXPECT_EQ(quizmake({"build", "europe.quiz.toml"}).exitCode, 0);
   EXPECT_EQ(readBytes(dir.path("europe.QIZ")).size(), 12u * 103);
+}
+
+// quizmake builds a quiz under exactly the names the player opens as its kind; the
+// player takes the kind from the name's first ".".
+TEST_F(QuizmakeTest, BuildTakesTheNamesThePlayerOpensAsTheKind) {
+  writeText(dir.path("quiz.toml"), std::string("kind = \"matching\"\n") + kHeaderSource);
+  std::filesystem::create_directory(dir.path("v1.2"));
+  const struct {
+    const char* output;
+    bool built;
+  } cases[] = {
+      {"CAPITALS.QIZ", true},  {"capitals.qiz", true},     {"capitals.qizzz", true},
+      {"v1.2/capitals.Qiz", true}, {"my.capitals.QIZ", false}, {"old.tst.QIZ", false},
+      {"capitals.QIZ.bak", true},  // the player too reads "QIZ" here
+  };
+  for (const auto& c : cases) {
+    QuizmakeRun run = quizmake({"build", "quiz.toml", c.output});
+    EXPECT_EQ(run.exitCode, c.built ? 0 : 1) << c.output << ": " << run.err;
+    EXPECT_EQ(std::filesystem::exists(dir.path(c.output)), c.built) << c.output;
+  }
+}
+
+// A file made under a name the player does not read as its kind (as older quizmakes
+// allowed) is still read by its last extension, and check and dump say so.
+TEST_F(QuizmakeTest, CheckAndDumpSayWhenThePlayerReadsTheNameOtherwise) {
+  build(std::string("kind = \"matching\"\n") + kHeaderSource, "capitals.QIZ");
+  std::filesystem::rename(dir.path("capitals.QIZ"), dir.path("my.capitals.QIZ"));
+  writeText(dir.path("tune.MUS"), "CDE\n");  // the reward is there: the name is the one finding
+  const std::string problem =
+      "my.capitals.QIZ: a matching quiz must be named with the extension .QIZ after the first \".\" of its "
+      "name: the player takes the kind from there (\"cap\" here) and would not open this file\n";
+  QuizmakeRun check = quizmake({"check", "my.capitals.QIZ"});
+  EXPECT_EQ(check.exitCode, 1) << check.err;
+  EXPECT_EQ(check.out, problem);
+  QuizmakeRun dump = quizmake({"dump", "my.capitals.QIZ"});
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_EQ(dump.err, "quizmake: warning: " + problem);
+  EXPECT_NE(dump.out.find("title = \"Capitals of Europe\""), std::string::npos) << dump.out;
 }
 
 TEST_F(QuizmakeTest, DumpRefusesOtherFilesAndReportsDamagedOnes) {

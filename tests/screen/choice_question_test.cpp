@@ -58,12 +58,11 @@ TEST(MultipleChoiceQuestion, RightChoiceBarBeforeMenuAndInformationTwice) {
   m.key(key::Enter, t.at(3));  // the menu came back on Information: again
   m.key(key::Space, t.at(4));
   m.key('Q', t.at(5));
-  int right = 1;
-  bool go = true;
-  askMultipleChoice(r, 2, 3, kTitle, right, go);
+  PlayTally tally{1, 3, true};
+  tally = askMultipleChoice(r, 2, kTitle, tally);
   EXPECT_TRUE(m.terminal.script.empty());
-  EXPECT_EQ(right, 2);
-  EXPECT_FALSE(go);
+  EXPECT_EQ(tally.right, 2);
+  EXPECT_FALSE(tally.goOn);
   ASSERT_EQ(m.speaker.tones.size(), 1u);
   EXPECT_TRUE(isBeep(m.speaker.tones[0]));
 
@@ -128,12 +127,11 @@ TEST(MultipleChoiceQuestion, WrongChoiceBuzzesOtherKeysDoNothingContinueNeverSet
   if (c.rightPosition == 3) m.key(key::Up);
   m.key(key::Enter, t.at(0));
   m.key(key::Enter, t.at(1));  // Continue
-  int right = 0;
-  bool go = false;
-  askMultipleChoice(r, 1, 4, kTitle, right, go);
+  PlayTally tally{0, 4, false};
+  tally = askMultipleChoice(r, 1, kTitle, tally);
   EXPECT_TRUE(m.terminal.script.empty());
-  EXPECT_EQ(right, 0);
-  EXPECT_FALSE(go);
+  EXPECT_EQ(tally.right, 0);
+  EXPECT_FALSE(tally.goOn);
   EXPECT_EQ(buzzBursts(m.speaker.tones), 30);
   EXPECT_EQ(m.speaker.tones.size(), 30u);
   const VideoMemory& menu = t.seenBefore(1);
@@ -155,12 +153,11 @@ TEST(MultipleChoiceQuestion, OneAnswerStaysUnderTheMouseAndQuitClears) {
   m.key(key::Down, t.at(2));
   m.click(1, t.at(3));
   m.key('q', t.at(4));
-  int right = 0;
-  bool go = true;
-  askMultipleChoice(r, 1, 1, kTitle, right, go);
+  PlayTally tally{0, 1, true};
+  tally = askMultipleChoice(r, 1, kTitle, tally);
   EXPECT_TRUE(m.terminal.script.empty());
-  EXPECT_EQ(right, 1);
-  EXPECT_FALSE(go);
+  EXPECT_EQ(tally.right, 1);
+  EXPECT_FALSE(tally.goOn);
   for (int k = 0; k <= 3; ++k) {
     const VideoMemory& s = t.seenBefore(k);
     EXPECT_EQ(s.at(6, 12).attr, 0x4E) << k;
@@ -190,12 +187,11 @@ TEST(TypedAnswerQuestion, PromptEditingAnswerShownBeforeTheSoundAndTheEndMenu) {
   for (char ch : std::string(" paris")) m.key(static_cast<KeyCode>(ch), t.at(3));
   m.key(key::Enter, t.at(3));
   m.key('C', t.at(4));
-  int right = 2;
-  bool go = true;
-  askTypedAnswer(r, 3, 4, kTitle, right, go);
+  PlayTally tally{2, 4, true};
+  tally = askTypedAnswer(r, 3, kTitle, tally);
   EXPECT_TRUE(m.terminal.script.empty());
-  EXPECT_EQ(right, 3);
-  EXPECT_TRUE(go);
+  EXPECT_EQ(tally.right, 3);
+  EXPECT_TRUE(tally.goOn);
 
   const VideoMemory& start = t.seenBefore(0);
   EXPECT_EQ(cells(start, 10, 3, 17), "Question #3 of 4.");
@@ -249,12 +245,11 @@ TEST(TypedAnswerQuestion, EscClearsWhatIsShownAndABlankAnswerIsWrong) {
   m.key(key::Esc, t.at(1));
   m.key(key::Enter, t.at(2));
   m.key('Q', t.at(3));
-  int right = 0;
-  bool go = true;
-  askTypedAnswer(r, 1, 1, kTitle, right, go);
+  PlayTally tally{0, 1, true};
+  tally = askTypedAnswer(r, 1, kTitle, tally);
   EXPECT_TRUE(m.terminal.script.empty());
-  EXPECT_EQ(right, 0);
-  EXPECT_FALSE(go);
+  EXPECT_EQ(tally.right, 0);
+  EXPECT_FALSE(tally.goOn);
   EXPECT_EQ(buzzBursts(m.speaker.tones), 30);
   EXPECT_EQ(cells(t.seenBefore(1), 10, 13, 5), "paris");
   const VideoMemory& cleared = t.seenBefore(2);

@@ -66,12 +66,11 @@ TEST(MatchingPage, DrawsLabelsQuestionsAndShuffledAnswers) {
     pair(m, rowOfAnswer(order, 4, q));
   }
   m.key(key::Enter);
-  int right = 0;
-  bool go = true;
-  playMatchingPage(page, kTitleLine, right, go, 4);
+  PlayTally tally{0, 4, true};
+  tally = playMatchingPage(page, kTitleLine, tally);
 
-  EXPECT_EQ(right, 4);
-  EXPECT_TRUE(go);
+  EXPECT_EQ(tally.right, 4);
+  EXPECT_TRUE(tally.goOn);
   EXPECT_TRUE(textAt(10, 3, " A."));
   EXPECT_TRUE(textAt(10, 6, " D."));
   EXPECT_TRUE(textAt(10, 11, " A."));
@@ -103,10 +102,9 @@ TEST(MatchingPage, WrongPairBuzzesAndTheSameAnswerCanServeTwice) {
   m.key(key::Down);
   pair(m, rowOfAnswer(order, 3, 3));
   m.key(key::Enter);
-  int right = 0;
-  bool go = true;
-  playMatchingPage(page, kTitleLine, right, go, 3);
-  EXPECT_EQ(right, 2);
+  PlayTally tally{0, 3, true};
+  tally = playMatchingPage(page, kTitleLine, tally);
+  EXPECT_EQ(tally.right, 2);
   EXPECT_EQ(countBuzzes(m.speaker.tones), 30);
   int beeps = 0;
   for (const Tone& t : m.speaker.tones) beeps += isBeep(t);
@@ -133,10 +131,9 @@ TEST(MatchingPage, AnsweredQuestionCannotBeChosenAndCursorWraps) {
   m.key(key::Down);
   pair(m, rowOfAnswer(order, 3, 2));
   m.key(key::Enter);
-  int right = 0;
-  bool go = true;
-  playMatchingPage(page, kTitleLine, right, go, 3);
-  EXPECT_EQ(right, 3);
+  PlayTally tally{0, 3, true};
+  tally = playMatchingPage(page, kTitleLine, tally);
+  EXPECT_EQ(tally.right, 3);
   EXPECT_TRUE(m.terminal.script.empty());
 }
 
@@ -155,19 +152,17 @@ TEST(MatchingPage, MouseMovesAndClicks) {
   if (rowOfAnswer(order, 2, 1) == 2) m.mouseMove(0, 3);
   m.click();
   m.key(key::Enter);
-  int right = 0;
-  bool go = true;
-  playMatchingPage(page, kTitleLine, right, go, 2);
-  EXPECT_EQ(right, 2);
+  PlayTally tally{0, 2, true};
+  tally = playMatchingPage(page, kTitleLine, tally);
+  EXPECT_EQ(tally.right, 2);
 }
 
 TEST(MatchingPage, ChosenQuestionBlinksWhileTheAnswerIsPicked) {
   TestMachine m;
   MatchingPage page = loadPage(m, 2).page;
   m.key(key::Enter);  // choose question 1, then the script runs out while the answer is picked
-  int right = 0;
-  bool go = true;
-  EXPECT_THROW(playMatchingPage(page, kTitleLine, right, go, 2), ScriptExhausted);
+  PlayTally tally{0, 2, true};
+  EXPECT_THROW(playMatchingPage(page, kTitleLine, tally), ScriptExhausted);
   EXPECT_TRUE(attrIn(14, 3, 23, 3, 0xF1));  // blinking blue on light grey
   EXPECT_TRUE(attrIn(10, 3, 12, 3, 0x07));  // its label no longer highlighted
   EXPECT_TRUE(attrIn(10, 11, 12, 11, 0x4E));  // the answer cursor yellow on red
@@ -182,11 +177,10 @@ TEST(MatchingPage, QuitClearsContinuePlayAndTheBarCountsTheWholePlay) {
   m.key(key::Down);
   pair(m, rowOfAnswer(order, 2, 1));  // wrong
   m.key('q');
-  int right = 3;  // right answers from earlier pages
-  bool go = true;
-  playMatchingPage(page, kTitleLine, right, go, 10);
-  EXPECT_FALSE(go);
-  EXPECT_EQ(right, 4);
+  PlayTally tally{3, 10, true};  // right answers from earlier pages
+  tally = playMatchingPage(page, kTitleLine, tally);
+  EXPECT_FALSE(tally.goOn);
+  EXPECT_EQ(tally.right, 4);
   // 4 of 10: 40 percent, 20 cells, measured against the play, not the page.
   EXPECT_TRUE(textAt(18, 20, std::string(20, static_cast<char>(219))));
   EXPECT_EQ(charAt(38, 20), ' ');

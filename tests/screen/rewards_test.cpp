@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/video.h"
+#include "rewards/program_runner.h"
 #include "rewards/results.h"
 #include "rewards/rewards.h"
 #include "rewards/tune_player.h"
@@ -179,6 +180,10 @@ TEST(VoiceReward, CautionWindowClosesByItselfEvenWithoutTheFile) {
 
 // ---- programs ----
 
+// The question window opens at 1000 on the test clock; input before the guard's end
+// does not answer it.
+constexpr uint64_t kAnswerable = 1000 + kAnswerGuardMs;
+
 TEST(ProgramReward, CommandsAsTheyReachTheShell) {
   const struct {
     const char* argument;
@@ -228,8 +233,8 @@ TEST(ProgramReward, TheQuestionWindowAndItsAnswers) {
     fillArea(1, 1, 80, 25, 14, 1, 178);
     VideoMemory before = video();
     for (KeyCode k : c.keys) {
-      if (k == key::LeftButton) m.click(1, 1001);
-      else m.key(k, 1001);
+      if (k == key::LeftButton) m.click(1, kAnswerable);
+      else m.key(k, kAnswerable);
     }
     runProgramReward("ed,notes.txt");
     EXPECT_EQ(m.host.commands.size(), c.runs ? 1u : 0u) << int(c.keys[0]);
@@ -242,7 +247,7 @@ TEST(ProgramReward, TheQuestionWindowAndItsAnswers) {
 TEST(ProgramReward, TheQuestionWindowAsDrawn) {
   TestMachine m;
   m.host.programsHere = {"Mark"};
-  m.key('n', 1001);
+  m.key('n', kAnswerable);
   runProgramReward("MARK,notes.txt");
   const VideoMemory& s = m.terminal.frameAt(1000);
   auto row = [&](int r, int from, int to) {
@@ -262,11 +267,43 @@ TEST(ProgramReward, TheQuestionWindowAsDrawn) {
 TEST(ProgramReward, KeysTypedBeforeTheQuestionDoNotAnswerIt) {
   TestMachine m;
   m.key('y');  // already waiting when the window opens
-  m.mouseMove(3, 1, 1001);  // moving the mouse is no answer
-  m.key('n', 1001);
+  m.mouseMove(3, 1, kAnswerable);  // moving the mouse is no answer
+  m.key('n', kAnswerable);
   runProgramReward("game");
   EXPECT_TRUE(m.host.commands.empty());
   EXPECT_TRUE(m.terminal.script.empty());
+}
+
+TEST(ProgramReward, InputInTheFirstHalfSecondDoesNotAnswer) {
+  // A Y held down as the window opens repeats at once: those keys, and anything else of
+  // the first 500 ms, are dropped; the first key from the end of that on answers.
+  struct Timed {
+    KeyCode key;  // key::LeftButton: a click
+    uint64_t at;
+  };
+  const struct {
+    const char* name;
+    std::vector<Timed> input;
+    bool runs;
+    uint64_t answeredAt;
+  } cases[] = {
+      {"held Y, then N", {{'y', 1030}, {'y', 1060}, {'y', 1499}, {'n', 1600}}, false, 1600},
+      {"Y as the guard ends", {{'n', 1030}, {'y', 1500}}, true, 1500},
+      {"N early, then Y", {{'n', 1499}, {'y', 2400}}, true, 2400},
+      {"a click early, then Y", {{key::LeftButton, 1200}, {'y', 1700}}, true, 1700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine m;
+    for (const Timed& t : c.input) {
+      if (t.key == key::LeftButton) m.click(1, t.at);
+      else m.key(t.key, t.at);
+    }
+    runProgramReward("game");
+    EXPECT_EQ(m.host.commands.size(), c.runs ? 1u : 0u);
+    EXPECT_EQ(m.clock.now, c.answeredAt);
+    EXPECT_TRUE(m.terminal.script.empty());
+  }
 }
 
 TEST(ProgramReward, TheVariableSkipsTheQuestion) {
@@ -277,7 +314,7 @@ TEST(ProgramReward, TheVariableSkipsTheQuestion) {
   for (const auto& c : cases) {
     TestMachine m;
     if (*c.value) m.host.environment["QUIZPLAYER_RUN_PROGRAMS"] = c.value;
-    if (c.asks) m.key('n', 1001);
+    if (c.asks) m.key('n', kAnswerable);
     runProgramReward("game");
     EXPECT_EQ(m.host.commands.empty(), c.asks) << c.value;
     EXPECT_TRUE(m.terminal.script.empty());

@@ -143,6 +143,11 @@ void TestMachine::click(int button, uint64_t atMs) {
   mouseRelease(button, atMs);
 }
 
+void TestMachine::clickAt(int column, int row, int button, uint64_t atMs) {
+  mouseJump(column - 1 - pointerX, row - 1 - pointerY, atMs);
+  click(button, atMs);
+}
+
 void TestMachine::wheel(int direction, uint64_t atMs) {
   terminal.push(InputEvent::mouse(direction < 0 ? InputEvent::Kind::WheelUp : InputEvent::Kind::WheelDown,
                                   pointerX, pointerY),

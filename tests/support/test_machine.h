@@ -146,6 +146,8 @@ class TestMachine {
   void mousePress(int button = 1, uint64_t atMs = 0);  // 1 left, 2 right
   void mouseRelease(int button = 1, uint64_t atMs = 0);
   void click(int button = 1, uint64_t atMs = 0);
+  // The pointer taken to a screen cell (column 1..80, row 1..25), then a click there.
+  void clickAt(int column, int row, int button = 1, uint64_t atMs = 0);
   void wheel(int direction, uint64_t atMs = 0);  // -1 up, +1 down
 
   TestClock clock;

@@ -9,6 +9,7 @@
 #include "play/play_setup.h"
 #include "play/score_bar.h"
 #include "rewards/results.h"
+#include "rewards/rewards.h"
 #include "rewards/score.h"
 
 namespace qp {

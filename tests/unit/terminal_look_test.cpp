@@ -103,16 +103,21 @@ TEST(CellLook, MonochromeKeepsHighlightsVisible) {
   const struct {
     const char* name;
     uint8_t attr;
-    bool reverse, bold, underline, blink;
+    bool reverse, bold, underline, blink, dim;
   } cases[] = {
-      {"light grey on black", 0x07, false, false, false, false},
-      {"white on black", 0x0F, false, true, false, false},
-      {"black on light grey (a bar)", 0x70, true, false, false, false},
-      {"black on cyan", 0x30, true, false, false, false},
-      {"yellow on red (the marked item)", 0x4E, false, true, true, false},
-      {"light grey on magenta", 0x57, false, true, true, false},
-      {"light grey on blue", 0x17, false, false, false, false},
-      {"blinking white on green", 0xAF, true, true, false, true},
+      {"light grey on black", 0x07, false, false, false, false, false},
+      {"white on black", 0x0F, false, true, false, false, false},
+      {"black on light grey (a bar)", 0x70, true, false, false, false, false},
+      {"black on cyan", 0x30, true, false, false, false, false},
+      {"yellow on red (the cursor of lists and answers)", 0x4E, false, false, true, false, false},
+      {"white on red (the current menu item)", 0x4F, false, true, true, false, false},
+      {"light grey on magenta", 0x57, false, true, true, false, false},
+      {"light grey on blue", 0x17, false, false, false, false, false},
+      {"blinking white on green", 0xAF, true, true, false, true, false},
+      {"blue on light grey (a paired question)", 0x71, true, false, false, false, true},
+      {"blinking blue on light grey (the question being paired)", 0xF1, true, false, false, true, true},
+      {"white on cyan (a bright colour on a light one)", 0x3F, true, true, false, false, false},
+      {"red on light grey", 0x74, true, false, false, false, true},
   };
   for (const auto& c : cases) {
     CellLook look = cellLook(c.attr, kMono);
@@ -121,6 +126,7 @@ TEST(CellLook, MonochromeKeepsHighlightsVisible) {
     EXPECT_EQ(look.bold, c.bold) << c.name;
     EXPECT_EQ(look.underline, c.underline) << c.name;
     EXPECT_EQ(look.blink, c.blink) << c.name;
+    EXPECT_EQ(look.dim, c.dim) << c.name;
   }
 }
 

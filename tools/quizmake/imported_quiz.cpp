@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "bank_markup.h"
 #include "import_text.h"
+#include "quizfiles/quiz_rules.h"
+#include "source_text.h"
 
 namespace qp::quizmake {
 
@@ -54,20 +57,34 @@ std::string titleFromFileName(const std::string& fileName) {
 // Collects the refusals of one quiz, each with the bank's name and a line.
 class Fitter {
  public:
-  Fitter(std::string fileName, Findings& refusals)
-      : fileName_(std::move(fileName)), refusals_(refusals) {}
+  Fitter(std::string fileName, Findings& refusals, Findings& warnings)
+      : fileName_(std::move(fileName)), refusals_(refusals), warnings_(warnings) {}
+
+  void warn(int line, const std::string& what) { warnings_.push_back({fileName_, line, 0, what}); }
 
   void refuse(int line, const std::string& reason) { refusals_.push_back({fileName_, line, 0, reason}); }
 
   // The text in code page 437, or none (refused) when it has a character the player lacks.
+  // Its lines are converted one by one: the "\n" between them is the layout's, not a
+  // character of the text.
   std::optional<std::string> cp437(const ImportedText& t, const std::string& what) {
-    std::string problem;
-    auto bytes = typedTextToCp437(t.text, problem);
-    if (!bytes) refuse(t.line, what + " " + problem);
-    return bytes;
+    std::string out;
+    for (size_t start = 0; start <= t.text.size();) {
+      size_t end = std::min(t.text.find('\n', start), t.text.size());
+      std::string problem;
+      auto bytes = typedTextToCp437(t.text.substr(start, end - start), problem);
+      if (!bytes) {
+        refuse(t.line, what + " " + problem);
+        return std::nullopt;
+      }
+      out += *bytes;
+      if (end < t.text.size()) out += '\n';
+      start = end + 1;
+    }
+    return out;
   }
 
-  // A text of one field: refused when longer than the field.
+  // A text of one field: refused when longer than the field; its lines are joined.
   std::string field(const ImportedText& t, const std::string& what, size_t capacity) {
     auto bytes = cp437(t, what);
     if (!bytes) return {};
@@ -109,6 +126,7 @@ class Fitter {
  private:
   std::string fileName_;
   Findings& refusals_;
+  Findings& warnings_;
 };
 
 MultipleChoiceRecord multipleChoiceRecord(Fitter& fit, const ImportedQuestion& q) {
@@ -136,7 +154,9 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   std::vector<std::string> accepted;
   for (const ImportedText& a : q.accepted) {
     std::string text = capitalsAtoZ(fit.field(a, "the accepted answer", L::acceptedCapacity));
-    if (std::find(accepted.begin(), accepted.end(), text) == accepted.end()) accepted.push_back(text);
+    if (std::find(accepted.begin(), accepted.end(), text) != accepted.end()) continue;
+    accepted.push_back(text);
+    if (auto why = looseAnswer(text)) fit.warn(a.line, "the accepted answer " + cp437ToTomlString(text) + " " + *why);
   }
   if (accepted.size() > r.acceptedAnswers.size())
     fit.refuse(q.line, std::to_string(accepted.size()) + " accepted answers; a question takes at most " +
@@ -148,20 +168,12 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   return r;
 }
 
-template <typename Record>
-bool listedForReview(const Record& r) {
-  auto blank = [](const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-  };
-  return !blank(r.reviewCaption) && !std::all_of(r.infoLines.begin(), r.infoLines.end(), blank);
-}
-
 }  // namespace
 
 QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings refusals,
                         const std::string& fileName) {
   QuizResult result;
-  Fitter fit(fileName, refusals);
+  Fitter fit(fileName, refusals, result.warnings);
   if (questions.empty() && refusals.empty()) fit.refuse(0, "no questions found");
 
   QuizSource quiz;
@@ -201,14 +213,14 @@ QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings
     }
   }
   size_t count = quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
-  if (static_cast<int>(count) > maxQuestions(quiz.kind))
+  const int most = quizKindFacts(quiz.kind).maxQuestions;
+  if (static_cast<int>(count) > most)
     fit.refuse(0, std::to_string(count) + " questions; a " + kindName(quiz.kind) + " quiz holds at most " +
-                      std::to_string(maxQuestions(quiz.kind)));
+                      std::to_string(most));
 
-  quiz.reviewAllowed =
-      std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(),
-                  listedForReview<MultipleChoiceRecord>) ||
-      std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listedForReview<TypedAnswerRecord>);
+  auto listed = [](const auto& r) { return listedForReview(r.reviewCaption, r.infoLines); };
+  quiz.reviewAllowed = std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(), listed) ||
+                       std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listed);
   sortFindings(refusals);
   result.refusals = std::move(refusals);
   if (result.refusals.empty()) result.quiz = std::move(quiz);

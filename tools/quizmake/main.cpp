@@ -33,7 +33,12 @@ namespace {
 const char* const kUsage = R"(Usage:
   quizmake build SOURCE [OUTPUT]   write a quiz file from a source
   quizmake dump FILE [OUTPUT]      write a quiz file (.QIZ, .MLT, .TST) as a source
-  quizmake import BANK [OUTPUT]    write a GIFT or Aiken question bank as a source
+  quizmake import [--strict] BANK [OUTPUT]
+                                   write a GIFT or Aiken question bank as a source,
+                                   one a kind of question it holds (OUTPUT is then
+                                   required); questions the player cannot ask are
+                                   left out with a warning, or with --strict refuse
+                                   the bank
   quizmake check FILE              report what will surprise you in a quiz file or
                                    a source (exit 1 when anything is found)
   quizmake --help | --version
@@ -93,7 +98,7 @@ std::string defaultOutput(const std::string& source, QuizKind kind) {
   size_t slash = source.rfind('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = source.find('.', nameStart + 1);  // a leading dot is part of the name
-  return source.substr(0, dot) + "." + kindExtension(kind);
+  return source.substr(0, dot) + "." + quizKindFacts(kind).extension;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -142,31 +147,34 @@ int build(const std::string& source, std::string output) {
   printWarnings(result.warnings);
   const QuizSource& quiz = *result.quiz;
   if (output.empty()) output = defaultOutput(source, quiz.kind);
-  // The player tells the kinds apart by the extension alone.
-  auto outputKind = kindFromFileName(output);
-  if (!outputKind || *outputKind != quiz.kind)
-    throw QuizmakeError(output, std::string("a ") + kindName(quiz.kind) +
-                        " quiz must be named with the extension ." + kindExtension(quiz.kind));
+  // The player tells the kinds apart by the name alone.
+  if (std::optional<std::string> problem = quizFileNameProblem(output, quiz.kind))
+    throw QuizmakeError(output, *problem);
   if (!isStandardStream(source) && sameFile(source, output))
     throw QuizmakeError(output, "would overwrite the source");
   writeFileWhole(output, asText(encodeQuizFile(quiz)));
   return 0;
 }
 
+// A quiz file's kind: the one the player opens it as. A name the player opens as no
+// quiz is read by the kind its last extension names, so an old file can still be
+// checked or made into a source. Where the two disagree, `problem` says how the player
+// reads the name.
+std::optional<QuizKind> quizFileKind(const std::string& file, std::optional<std::string>& problem) {
+  const std::optional<QuizKind> opened = quizKindOfName(file);
+  const std::optional<QuizKind> named = kindOfLastExtension(file);
+  if (named && named != opened) problem = quizFileNameProblem(file, *named);
+  return opened ? opened : named;
+}
+
 QuizKind quizFileKind(const std::string& file) {
-  auto kind = kindFromFileName(file);
+  std::optional<std::string> problem;
+  std::optional<QuizKind> kind = quizFileKind(file, problem);
   if (!kind) throw QuizmakeError(file, "not a quiz file name (.QIZ, .MLT or .TST, any case)");
+  if (problem) printWarnings({{file, 0, 0, *problem}});
   return *kind;
 }
 
-int recordSize(QuizKind kind) {
-  switch (kind) {
-    case QuizKind::Matching: return MatchingLayout::recordSize;
-    case QuizKind::MultipleChoice: return MultipleChoiceLayout::recordSize;
-    case QuizKind::TypedAnswer: return TypedAnswerLayout::recordSize;
-  }
-  return 1;
-}
 
 // Why the dump will not build the file again byte for byte, if it will not.
 std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
@@ -185,12 +193,12 @@ std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind
            " on: bytes the player does not read (past a text's length, in spare slots) are not kept";
   if (fileSize < built.size()) return "its dump builds a longer file";  // a reader fault
   size_t extra = fileSize - built.size();
-  size_t records = extra / static_cast<size_t>(recordSize(kind));
-  size_t part = extra % static_cast<size_t>(recordSize(kind));
+  size_t records = extra / static_cast<size_t>(quizKindFacts(kind).recordSize);
+  size_t part = extra % static_cast<size_t>(quizKindFacts(kind).recordSize);
   std::string why = "its dump leaves out";
   if (records > 0)
     why += " the " + std::to_string(records) + " record(s) after those the player reads (a " +
-           kindName(kind) + " quiz plays at most " + std::to_string(maxQuestions(kind)) + " questions)";
+           kindName(kind) + " quiz plays at most " + std::to_string(quizKindFacts(kind).maxQuestions) + " questions)";
   if (part > 0) why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
                        " byte(s) of a part of a record at the end";
   return why;
@@ -205,13 +213,60 @@ int dump(const std::string& file, const std::string& output) {
   return 0;
 }
 
-int importBank(const std::string& bank, const std::string& output) {
-  QuizResult result = importQuestionBank(readInput(bank, "question bank"), displayName(bank));
-  if (!result.quiz) return refuseAll(result.refusals);
+// "bank.toml" as the source of one kind of a bank of several: "bank.multiple-choice.toml",
+// which `build` makes into bank.MLT.
+std::string kindOutput(const std::string& output, QuizKind kind) {
+  size_t slash = output.rfind('/');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = output.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = output.size();
+  return output.substr(0, dot) + "." + kindName(kind) + output.substr(dot);
+}
+
+std::string questionCount(const QuizSource& quiz) {
+  size_t n = quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
+  return std::to_string(n) + " " + kindName(quiz.kind) + (n == 1 ? " question" : " questions");
+}
+
+int importCommand(const std::string& bank, const std::string& output, bool strict) {
+  std::string name = displayName(bank);
+  BankImport result = importBank(readInput(bank, "question bank"), name, strict);
   printWarnings(result.warnings);
-  std::string text = printQuizSource(*result.quiz, displayName(bank), "quizmake import");
-  text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
-  writeSource(text, bank, output);
+  if (result.quizzes.empty()) return refuseAll(result.refusals);
+  auto sourceOf = [&](const QuizSource& quiz) {
+    std::string text = printQuizSource(quiz, name, "quizmake import");
+    text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
+    return text;
+  };
+  bool toStandardOutput = output.empty() || isStandardStream(output);
+  // A device or a FIFO takes one stream, as standard output does: no names to make of it.
+  struct stat st {};
+  bool oneStream = toStandardOutput || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+  if (result.quizzes.size() == 1) {
+    writeSource(sourceOf(result.quizzes[0]), bank, output);
+    if (!toStandardOutput) std::cout << escapeControls(output) << ": " << questionCount(result.quizzes[0]) << "\n";
+    return 0;
+  }
+  // A source is of one kind, so each kind has its own, named after OUTPUT.
+  std::vector<std::string> names;
+  for (const QuizSource& quiz : result.quizzes) names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
+  if (oneStream) {
+    // The names an OUTPUT after the bank would give.
+    std::string base = isStandardStream(bank) ? "bank" : bank.substr(bank.rfind('/') + 1);
+    if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
+    std::string list;
+    for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
+    throw QuizmakeError(name, "holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
+                        "which " + (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
+                        " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
+  }
+  for (const std::string& n : names)
+    if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n, "would overwrite the file it is made from");
+  for (size_t k = 0; k < names.size(); ++k) {
+    writeFileWhole(names[k], sourceOf(result.quizzes[k]));
+    std::cout << escapeControls(names[k]) << ": " << questionCount(result.quizzes[k]) << "\n";
+  }
+  std::cout.flush();
   return 0;
 }
 
@@ -226,17 +281,20 @@ int check(const std::string& file) {
            ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
   };
   Findings findings;
-  auto fileKind = isStandardStream(file) ? std::nullopt : kindFromFileName(file);
+  std::optional<std::string> nameProblem;
+  auto fileKind = isStandardStream(file) ? std::nullopt : quizFileKind(file, nameProblem);
   if (fileKind) {
+    if (nameProblem) findings.push_back({file, 0, 0, *nameProblem});
     QuizSource quiz = loadQuizFile(file, *fileKind);
     // The records the player reads, as the loader read them.
-    size_t header = quiz.kind == QuizKind::Matching ? MatchingLayout::headerRecords : kQuestionRecordHeaderRecords;
+    size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
     size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
     size_t size = 0;
-    size_t record = static_cast<size_t>(recordSize(quiz.kind));
+    size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
     std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
     size_t stored = size / record > header ? size / record - header : 0;
-    findings = checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored);
+    for (Finding& f : checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored))
+      findings.push_back(std::move(f));
     for (Finding& cut : findCutTexts(bytes, quiz.kind, file)) findings.push_back(std::move(cut));
   } else {
     SourcePlaces places;
@@ -269,7 +327,7 @@ const Command kCommands[] = {
 int run(const std::vector<std::string>& args) {
   // Options first, anywhere before "--"; "-" alone is standard input or output.
   std::vector<std::string> operands;
-  bool optionsEnded = false;
+  bool optionsEnded = false, strict = false;
   for (const std::string& a : args) {
     if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
       operands.push_back(a);
@@ -278,6 +336,8 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--strict") {
+      strict = true;
     } else if (a == "--version" || a == "-V") {
       std::cout << "quizmake " << kVersion << "\n";
       return 0;
@@ -296,11 +356,12 @@ int run(const std::vector<std::string>& args) {
     if (n < c.minOperands || n > c.maxOperands)
       throw UsageError(std::string(c.name) + " takes " + c.operands + ", not " + std::to_string(n) +
                        (n == 1 ? " name" : " names"));
+    if (strict && operands[0] != "import") throw UsageError("--strict is an option of import only");
     const std::string& first = operands[1];
     const std::string second = n == 2 ? operands[2] : "";
     if (operands[0] == "build") return build(first, second);
     if (operands[0] == "dump") return dump(first, second);
-    if (operands[0] == "import") return importBank(first, second);
+    if (operands[0] == "import") return importCommand(first, second, strict);
     return check(first);
   }
   throw UsageError("unknown command \"" + operands[0] + "\"");

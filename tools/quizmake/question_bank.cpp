@@ -1,5 +1,7 @@
 #include "question_bank.h"
 
+#include <algorithm>
+
 #include "aiken_importer.h"
 #include "bank_lines.h"
 #include "gift_importer.h"
@@ -23,6 +25,47 @@ BankFormat bankFormat(std::string_view text) {
   }
   if (braces) return BankFormat::Gift;
   return answerLine ? BankFormat::Aiken : BankFormat::Unknown;
+}
+
+namespace {
+
+BankImport fromResult(QuizResult r) {
+  BankImport bank;
+  if (r.quiz) bank.quizzes.push_back(std::move(*r.quiz));
+  bank.refusals = std::move(r.refusals);
+  bank.warnings = std::move(r.warnings);
+  return bank;
+}
+
+}  // namespace
+
+BankImport importBank(std::string_view text, const std::string& fileName, bool strict) {
+  if (strict || bankFormat(text) != BankFormat::Gift) return fromResult(importQuestionBank(text, fileName));
+  GiftBank gift = readGiftBank(text, fileName, false);
+  BankImport bank;
+  bank.refusals = std::move(gift.refusals);
+  bank.warnings = std::move(gift.warnings);
+  // One quiz a kind, each of the questions of that kind in the order of the bank.
+  std::vector<std::vector<ImportedQuestion>> kinds;
+  for (ImportedQuestion& q : gift.questions) {
+    auto same = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k[0].kind == q.kind; });
+    if (same == kinds.end()) kinds.emplace_back().push_back(std::move(q));
+    else same->push_back(std::move(q));
+  }
+  for (const auto& questions : kinds) {
+    QuizResult r = importedQuiz(questions, {}, fileName);
+    bank.refusals.insert(bank.refusals.end(), r.refusals.begin(), r.refusals.end());
+    bank.warnings.insert(bank.warnings.end(), r.warnings.begin(), r.warnings.end());
+    if (r.quiz) bank.quizzes.push_back(std::move(*r.quiz));
+  }
+  if (kinds.empty() && bank.refusals.empty())
+    bank.refusals.push_back({fileName, 0, 0,
+                             "no question the player can ask" +
+                                 (gift.leftOut ? " (" + std::to_string(gift.leftOut) + " left out)" : std::string())});
+  sortFindings(bank.refusals);
+  sortFindings(bank.warnings);
+  if (!bank.refusals.empty()) bank.quizzes.clear();
+  return bank;
 }
 
 QuizResult importQuestionBank(std::string_view text, const std::string& fileName) {

@@ -1,7 +1,5 @@
 #include "quiz_source.h"
 
-#include <cctype>
-
 namespace qp::quizmake {
 
 const char* kindName(QuizKind kind) {
@@ -14,36 +12,31 @@ const char* kindName(QuizKind kind) {
 }
 
 std::optional<QuizKind> kindFromName(const std::string& name) {
-  for (QuizKind k : {QuizKind::Matching, QuizKind::MultipleChoice, QuizKind::TypedAnswer})
-    if (name == kindName(k)) return k;
+  for (const QuizKindFacts& k : kQuizKinds)
+    if (name == kindName(k.kind)) return k.kind;
   return std::nullopt;
 }
 
-const char* kindExtension(QuizKind kind) {
-  switch (kind) {
-    case QuizKind::Matching: return "QIZ";
-    case QuizKind::MultipleChoice: return "MLT";
-    case QuizKind::TypedAnswer: return "TST";
-  }
-  return "";
+std::optional<std::string> quizFileNameProblem(const std::string& fileName, QuizKind kind) {
+  const std::optional<QuizKind> opened = quizKindOfName(fileName);
+  if (opened == kind) return std::nullopt;
+  std::string problem = std::string("a ") + kindName(kind) + " quiz must be named with the extension ." +
+                        quizKindFacts(kind).extension;
+  // A name with a second "." reads otherwise than its author likely meant: say how.
+  const std::optional<std::string> read = quizExtensionOf(fileName);
+  const size_t slash = fileName.rfind('/');
+  if (!read || fileName.find('.', slash == std::string::npos ? 0 : slash + 1) == fileName.rfind('.'))
+    return problem;
+  return problem + " after the first \".\" of its name: the player takes the kind from there (\"" + *read +
+         "\" here) and would " +
+         (opened ? std::string("open this file as a ") + kindName(*opened) + " quiz" : std::string("not open this file"));
 }
 
-std::optional<QuizKind> kindFromFileName(const std::string& fileName) {
-  size_t slash = fileName.rfind('/');
-  size_t dot = fileName.rfind('.');
+std::optional<QuizKind> kindOfLastExtension(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  const size_t dot = fileName.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  std::string ext = fileName.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (QuizKind k : {QuizKind::Matching, QuizKind::MultipleChoice, QuizKind::TypedAnswer})
-    if (ext == kindExtension(k)) return k;
-  return std::nullopt;
-}
-
-int maxQuestions(QuizKind kind) {
-  // A matching quiz plays at most 100. The others play any number (one play draws at most
-  // 100 and Review lists the first 100 listed), up to what Review's 16-bit record numbers
-  // can reach: question i is record i + 1.
-  return kind == QuizKind::Matching ? MatchingLayout::maxQuestions : 32766;
+  return quizKindOfExtension(std::string_view(fileName).substr(dot + 1));
 }
 
 }  // namespace qp::quizmake

@@ -8,11 +8,10 @@
 #include "quizfiles/matching_file.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/quiz_header.h"
+#include "quizfiles/quiz_kinds.h"
 #include "quizfiles/typed_answer_file.h"
 
 namespace qp::quizmake {
-
-enum class QuizKind { Matching, MultipleChoice, TypedAnswer };
 
 struct QuizSource {
   QuizKind kind = QuizKind::Matching;
@@ -26,11 +25,12 @@ struct QuizSource {
 // The value of `kind` in a source: "matching", "multiple-choice", "typed-answer".
 const char* kindName(QuizKind kind);
 std::optional<QuizKind> kindFromName(const std::string& name);
-// "QIZ", "MLT", "TST".
-const char* kindExtension(QuizKind kind);
-// The kind a file name's extension gives, in any case; none for other names.
-std::optional<QuizKind> kindFromFileName(const std::string& fileName);
-// Most questions a file of the kind takes.
-int maxQuestions(QuizKind kind);
+// What is wrong with a quiz file's name for a quiz of the kind: none when the player
+// opens a file of that name as that kind, else why not (it takes the kind from the
+// name's first ".", see quizKindOfName).
+std::optional<std::string> quizFileNameProblem(const std::string& fileName, QuizKind kind);
+// The kind the name's last extension names, in any case, as its author likely meant it;
+// none for other names. Only for telling the author how the player reads it otherwise.
+std::optional<QuizKind> kindOfLastExtension(const std::string& fileName);
 
 }  // namespace qp::quizmake

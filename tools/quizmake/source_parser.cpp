@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "quizfiles/quiz_rules.h"
 #include "source_nesting.h"
 #include "source_text.h"
 
@@ -156,7 +157,7 @@ TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table&
   const toml::array* accepted = q.get("accepted")->as_array();
   for (size_t i = 0; i < r.acceptedAnswers.size(); ++i) {
     const std::string& a = r.acceptedAnswers[i];
-    if (std::any_of(a.begin(), a.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    if (!acceptedAnswerCanMatch(a))
       in.warn(accepted->get(i), p + "accepted " + std::to_string(i + 1),
               "\"" + a + "\" has small letters a..z and can never match: the player " +
                   "compares the typed answer in capitals");
@@ -199,11 +200,11 @@ QuizSource parseQuizSource(std::string_view text, const std::string& fileName, F
   // A reward takes everything after its letter as the name, so "#P tune" looks for
   // " tune.MUS". Kept as written, as the player reads it.
   for (size_t k = 0; k < 10; ++k) {
-    const std::string& line = h.resultLines[k];
-    if (line.size() > 2 && line[0] == '#' && std::string("PpVvUu").find(line[1]) != std::string::npos &&
-        line[2] == ' ')
+    const ResultAction action = classifyResultLine(h.resultLines[k]);
+    const bool reward = action.kind != ResultAction::Kind::Message && action.kind != ResultAction::Kind::Nothing;
+    if (reward && !action.argument.empty() && action.argument[0] == ' ')
       in.warn(root.get("results")->as_array()->get(k), "results " + std::to_string(k + 1),
-              "the reward's name \"" + line.substr(2) + "\" begins with a blank, which is part of it");
+              "the reward's name \"" + action.argument + "\" begins with a blank, which is part of it");
   }
   in.copyLines(in.lines(root, "intro", 11, kIntroLineWidth, "", false, nullptr), h.introLines);
 
@@ -219,7 +220,7 @@ QuizSource parseQuizSource(std::string_view text, const std::string& fileName, F
   const toml::array* list = questions->as_array();
   if (!list || !list->is_array_of_tables())
     in.refuse(questions, "question", "expected questions as [[question]] tables");
-  int limit = maxQuestions(quiz.kind);
+  int limit = quizKindFacts(quiz.kind).maxQuestions;
   if (static_cast<int>(list->size()) > limit)
     in.refuse(list->get(static_cast<size_t>(limit)), "question " + std::to_string(limit + 1),
               "too many questions: a " + std::string(kindName(quiz.kind)) + " quiz holds at most " +

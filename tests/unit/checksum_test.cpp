@@ -1,11 +1,11 @@
-// The program's self-check, the chained millisecond pause, the speaker's square wave,
-// and the start-up and dispatch as far as they show on the test machine.
+// SPDX-License-Identifier: MIT
+// The program's check of its own file: the checksum, and the stamp a build writes
+// into the program and that stripping keeps.
 #include <elf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/alsa_speaker.h"
 #include "platform/checksum.h"
-#include "platform/console.h"
-#include "platform/io_error.h"
-#include "platform/waiting_points.h"
-#include "platform/video.h"
-#include "shell/startup.h"
 #include "support/temp_dir.h"
-#include "support/test_machine.h"
-#include "ui/keys.h"
 
 namespace qp::test {
 namespace {
@@ -49,8 +41,6 @@ class ScratchDir : public ::testing::Test {
   }
   TempDir dir;
 };
-
-// ---- the checksum ----
 
 TEST(Crc32, KnownValue) {
   const std::string check = "123456789";
@@ -242,252 +232,6 @@ TEST_F(Checksum, FailedStampKeepsTheFile) {
   EXPECT_FALSE(stampFileChecksum(at("player")));
   EXPECT_FALSE(fs::is_symlink(at("player")));
   EXPECT_EQ(readBytes("player"), program);
-}
-
-// ---- the millisecond pause ----
-
-TEST(PauseMs, RunOfPausesKeepsItsTotal) {
-  TestMachine m;
-  uint64_t start = m.clock.now;
-  for (int i = 0; i < 30; ++i) {
-    pauseMs(2);
-    m.clock.now += 1;  // the work between two notes
-    pauseMs(20);
-    m.clock.now += 2;
-  }
-  // The small gaps are taken out of the next pause: the last one ended on time.
-  EXPECT_EQ(m.clock.now - start, 30u * 22 + 2);
-}
-
-TEST(PauseMs, LongGapStartsAFreshPause) {
-  TestMachine m;
-  pauseMs(100);
-  m.clock.now += 50;  // waited for a key meanwhile
-  uint64_t before = m.clock.now;
-  pauseMs(100);
-  EXPECT_EQ(m.clock.now - before, 100u);
-}
-
-TEST(PauseMs, ShowsTheScreenAndNegativeIsNoPause) {
-  TestMachine m;
-  int presents = m.terminal.presents;
-  pauseMs(-5);
-  EXPECT_EQ(m.clock.now, 1000u);
-  EXPECT_EQ(m.terminal.presents, presents + 1);
-}
-
-// ---- the square wave ----
-
-TEST(SquareWave, ExactSampleCountsOverRuns) {
-  SquareWaveRenderer r(48000);
-  std::vector<short> out;
-  for (int i = 0; i < 30; ++i) {
-    r.setTone(880);
-    r.render(2, out);
-    r.setTone(0);
-    r.render(20, out);
-  }
-  EXPECT_EQ(out.size(), 31680u);
-  // Each 2 ms of tone is 96 sounding samples, each 20 ms of silence 960 zeros.
-  for (int i = 0; i < 30; ++i) {
-    size_t base = static_cast<size_t>(i) * 1056;
-    for (size_t k = 0; k < 96; ++k) ASSERT_NE(out[base + k], 0) << i << "/" << k;
-    for (size_t k = 96; k < 1056; ++k) ASSERT_EQ(out[base + k], 0) << i << "/" << k;
-  }
-}
-
-TEST(SquareWave, FractionsOfASampleAreCarried) {
-  const struct {
-    unsigned rate;
-    int ms, times;
-    size_t samples;
-  } cases[] = {
-      {44100, 1, 1000, 44100}, {44100, 3, 7, 926}, {44100, 7, 3, 926}, {22050, 1, 3, 66},
-      {11025, 13, 17, 2436},   {48000, 0, 5, 0},
-  };
-  for (const auto& c : cases) {
-    SquareWaveRenderer r(c.rate);
-    r.setTone(440);
-    std::vector<short> out;
-    for (int i = 0; i < c.times; ++i) r.render(c.ms, out);
-    EXPECT_EQ(out.size(), c.samples) << c.rate << " Hz, " << c.times << " x " << c.ms << " ms";
-  }
-}
-
-TEST(SquareWave, FrequencyAndSilence) {
-  SquareWaveRenderer r(48000);
-  std::vector<short> out;
-  r.setTone(1000);
-  r.render(1000, out);
-  ASSERT_EQ(out.size(), 48000u);
-  int changes = 0;
-  for (size_t i = 1; i < out.size(); ++i) changes += (out[i] > 0) != (out[i - 1] > 0);
-  EXPECT_NEAR(changes, 2000, 1);  // two edges a period
-  for (short s : out) ASSERT_TRUE(s == 6000 || s == -6000);
-  std::vector<short> quiet;
-  r.setTone(0);
-  r.render(50, quiet);
-  EXPECT_EQ(quiet, std::vector<short>(2400, 0));
-}
-
-// ---- the generator ----
-
-TEST(SplitMixRandom, RangeAndRepeatableFromItsSeed) {
-  SplitMixRandom a, b;
-  a.seed(4242);
-  b.seed(4242);
-  std::vector<int> counts(8, 0);
-  for (int i = 0; i < 8000; ++i) {
-    int r = a.next(7);
-    ASSERT_GE(r, 1);
-    ASSERT_LE(r, 7);
-    ASSERT_EQ(r, b.next(7));
-    counts[static_cast<size_t>(r)]++;
-  }
-  for (int v = 1; v <= 7; ++v) EXPECT_NEAR(counts[static_cast<size_t>(v)], 8000 / 7, 150) << v;
-  EXPECT_EQ(a.next(1), 1);
-  EXPECT_EQ(a.next(0), 1);
-  b.seed(4243);
-  int same = 0;
-  for (int i = 0; i < 100; ++i) same += a.next(100) == b.next(100);
-  EXPECT_LT(same, 10);
-}
-
-// ---- start-up and dispatch ----
-
-std::string shownRow(const VideoMemory& v, int row, int from, int to) {
-  std::string s;
-  for (int c = from; c <= to; ++c) s.push_back(static_cast<char>(v.at(c, row).ch));
-  return s;
-}
-
-// The screen the player leaves: blank, light grey on black, the normal cursor.
-::testing::AssertionResult finalScreen() {
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      if (!(video().at(c, r) == Cell{' ', 0x07}))
-        return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") is not cleared\n" << dumpScreen();
-  if (video().cursorShape != CursorShape::Normal) return ::testing::AssertionFailure() << "the cursor is not normal";
-  return ::testing::AssertionSuccess();
-}
-
-using Startup = ScratchDir;
-
-TEST_F(Startup, MessagesAndTheirWait) {
-  const struct {
-    const char* name;
-    std::string argument;
-    std::string message;
-  } cases[] = {
-      {"no dot", "QUIZ", kNoExtensionMessage},
-      {"a dot only in the directory part", at("sub.d/quiz"), kNoExtensionMessage},
-      {"no such file", at("QUIZ.QIZ"), kNotFoundMessage},
-      {"no such directory", "../qp-no-such-dir/quiz.qiz", kNotFoundMessage},
-  };
-  for (const auto& c : cases) {
-    TestMachine m;
-    video().put(40, 12, 'X', 0x4E);  // whatever was on the screen before
-    EXPECT_EQ(startPlayer(c.argument), 0) << c.name;
-    const VideoMemory& shown = m.terminal.shown;
-    std::string message = c.message;
-    EXPECT_EQ(shownRow(shown, 1, 1, static_cast<int>(message.size())), message) << c.name;
-    EXPECT_EQ(shown.at(1, 1).attr, 0x07) << c.name;
-    EXPECT_EQ(shown.at(40, 12), (Cell{' ', 0x07})) << c.name << ": the screen was cleared first";
-    EXPECT_EQ(shown.cursorRow, 2) << c.name;  // the line was ended
-    EXPECT_EQ(shown.cursorShape, CursorShape::Off) << c.name;
-    EXPECT_EQ(m.clock.now, 1000u + 5900) << c.name;
-    EXPECT_TRUE(finalScreen()) << c.name;
-  }
-}
-
-TEST_F(Startup, AKeyCutsTheWaitShort) {
-  TestMachine m;
-  m.key('x', 2050);
-  EXPECT_EQ(startPlayer("QUIZ"), 0);
-  EXPECT_EQ(m.clock.now, 2050u);  // the moment it came
-  EXPECT_TRUE(finalScreen());
-}
-
-TEST_F(Startup, AMouseButtonCutsTheWaitShort) {
-  TestMachine m;
-  m.click(1, 3333);
-  EXPECT_EQ(startPlayer(at("NONE.TST")), 0);
-  EXPECT_EQ(m.clock.now, 3333u);
-}
-
-TEST_F(Startup, SilentEnds) {
-  std::ofstream(at("a.b.tst")) << "x";
-  std::ofstream(at("a.b.qiz")) << "x";  // extension B.Q: no driver opens it
-  std::ofstream(at("QUIZ")) << "x";
-  std::ofstream(at("notes.txt")) << "x";
-  const std::string cases[] = {at("a.b.tst"), at("a.b.qiz"), at("quiz."), at("notes.txt")};
-  for (const std::string& argument : cases) {
-    TestMachine m;
-    EXPECT_EQ(startPlayer(argument), 0) << argument;
-    EXPECT_EQ(m.clock.now, 1000u) << argument << ": no wait";
-    EXPECT_TRUE(finalScreen()) << argument;
-  }
-}
-
-// The matching-quiz driver opens what it is given, exactly as typed; an empty file
-// stops it at its first read, which shows that the dispatch chose it and with what.
-TEST_F(Startup, MatchingQuizzesGoToTheirDriverAsTyped) {
-  std::ofstream(at("GEO.QIZ"));
-  std::ofstream(at("quiz.Qiz"));
-  std::ofstream(at("quiz.qizzz"));
-  fs::create_directory(at("sub"));
-  const std::string cases[] = {
-      at("GEO.QIZ"), at("geo.qiz"), at("quiz.Qiz"), at("quiz.qizzz"),
-      // A directory part with dots in it is not the extension.
-      at("./GEO.QIZ"), at("sub/../GEO.QIZ"),
-  };
-  for (const std::string& argument : cases) {
-    TestMachine m;
-    try {
-      startPlayer(argument);
-      ADD_FAILURE() << argument << ": the matching-quiz driver did not read it";
-    } catch (const IoErrorStop& e) {
-      EXPECT_EQ(e.code(), kErrDiskRead) << argument;
-      EXPECT_EQ(e.file(), argument);
-    }
-  }
-}
-
-TEST_F(Startup, DirectoryWithAQuizNameGoesToTheDriver) {
-  fs::create_directory(at("QUIZ.QIZ"));
-  TestMachine m;
-  try {
-    startPlayer(at("QUIZ.QIZ"));
-    ADD_FAILURE() << "the matching-quiz driver did not open it";
-  } catch (const IoErrorStop& e) {
-    EXPECT_EQ(e.code(), kErrAccessDenied);
-  }
-}
-
-TEST_F(Startup, NoArgumentRunsTheMainMenuToQuit) {
-  TestMachine m;
-  m.key('4', 2000);  // Quit (later than the menu's flush of the keyboard)
-  EXPECT_EQ(startPlayer(""), 0);
-  EXPECT_TRUE(finalScreen());
-}
-
-TEST_F(Startup, DamagedProgramWarnsAndStops) {
-  TestMachine m;
-  EXPECT_NE(startPlayer(at("QUIZ.QIZ"), false), 0);
-  EXPECT_EQ(shownRow(m.terminal.shown, 1, 1, 20), std::string(kDamagedMessage).substr(0, 20));
-}
-
-TEST(TakeArgument, FirstWordAtMost255Characters) {
-  std::string longName(300, 'a');
-  char prog[] = "quizplayer";
-  char a1[] = "GEO.QIZ";
-  char a2[] = "more";
-  char* argv1[] = {prog, a1, a2, nullptr};
-  EXPECT_EQ(takeArgument(3, argv1), "GEO.QIZ");
-  char* argv0[] = {prog, nullptr};
-  EXPECT_EQ(takeArgument(1, argv0), "");
-  char* argvLong[] = {prog, longName.data(), nullptr};
-  EXPECT_EQ(takeArgument(2, argvLong), std::string(255, 'a'));
 }
 
 }  // namespace
