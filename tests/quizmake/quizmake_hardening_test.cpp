@@ -263,7 +263,7 @@ bool holdsControl(const std::string& text) {
 
 TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
   // A key that retitles the terminal and clears it, if it reached it as it is.
-  const std::string hostileKey = "kind = \"matching\"\n\"\\u001b]0;PWNED\\u0007\\u001b[2J\" = 1\n";
+  const std::string hostileKey = kSource + "\"\\u001b]0;PWNED\\u0007\\u001b[2J\" = 1\n";
   const std::string known = " (known here: kind, title, author, results, intro, question)\n";
   struct Case {
     const char* what;
@@ -273,9 +273,9 @@ TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
   };
   const Case cases[] = {
       {"an unknown key, built", {"build", "key.toml", "KEY.QIZ"}, "key.toml", hostileKey, "",
-       "quizmake: key.toml:2: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
+       "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
       {"an unknown key, checked", {"check", "key.toml"}, "key.toml", hostileKey, "",
-       "quizmake: key.toml:2: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
+       "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
       {"a source's name", {"build", "\x1b[2J\x9b\xc2\x9b\x7f.toml", "A.QIZ"}, "", "", "",
        "quizmake: \\u001b[2J\\x9B\\u009b\\u007f.toml: cannot read the source: No such file or directory\n"},
       {"a bank's name in its refusal", {"import", "\x1b]0;x\x07.gift"}, "\x1b]0;x\x07.gift", "Q {=a ~b\n", "",

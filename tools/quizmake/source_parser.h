@@ -14,10 +14,12 @@ namespace qp::quizmake {
 // 2", "review" give their line.
 using SourcePlaces = std::map<std::string, int>;
 
-// The quiz of any bytes, or the refusal naming the line, the question and the field of
-// the first thing the file cannot hold or the source gets wrong. The warnings are about
-// texts stored as written that will not work as the author may expect; there are none
-// when the source is refused. `places`, when given, gets where each field was written.
+// The quiz of any bytes, or the refusals, each naming the line, the question and the
+// field of what the file cannot hold or the source gets wrong: all of them, in the order
+// of the lines, but for a source that cannot be read at all (no TOML, nested too deep, no
+// kind), which gets the one. The warnings are about texts stored as written that will not
+// work as the author may expect; there are none when the source is refused. `places`,
+// when given, gets where each field was written.
 QuizResult loadQuizSource(std::string_view text, const std::string& fileName,
                           SourcePlaces* places = nullptr);
 
