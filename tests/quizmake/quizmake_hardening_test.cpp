@@ -283,7 +283,7 @@ TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
       {"an OUTPUT's name", {"build", "quiz.toml", "\x1b[2J.MLT"}, "quiz.toml", kSource, "",
        "quizmake: \\u001b[2J.MLT: a matching quiz must be named with the extension .QIZ\n"},
       {"a quiz file's name in check", {"check", "\x1b[2J.QIZ"}, "", "", "",
-       "quizmake: Runtime error 2: opening \\u001b[2J.QIZ\n"},
+       "quizmake: \\u001b[2J.QIZ: cannot read the quiz file: No such file or directory\n"},
       {"an unknown option", {"--\x1b[2J"}, "", "", "",
        "quizmake: unknown option \"--\\u001b[2J\"; see quizmake --help\n"},
   };

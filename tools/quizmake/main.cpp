@@ -177,14 +177,14 @@ QuizKind quizFileKind(const std::string& file) {
 
 
 // Why the dump will not build the file again byte for byte, if it will not.
-std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
+std::optional<std::string> whyDumpDiffers(const QuizFileRead& file, QuizKind kind, const std::string& dump) {
   QuizResult again = loadQuizSource(dump, "the dump");
   if (!again.quiz) return "its dump does not build: " + formatFinding(again.refusals.front());
   std::vector<uint8_t> rebuilt = encodeQuizFile(*again.quiz);
   std::string_view built = asText(rebuilt);
-  // What lies past the rebuilt length is only counted: a sparse file may be of any size.
-  size_t fileSize = 0;
-  std::string original = readInput(resolveName(file), "quiz file", built.size(), &fileSize);
+  // What lies past the records read is only counted: a sparse file may be of any size.
+  const std::string& original = file.bytes;
+  const size_t fileSize = file.size;
   if (built == original && fileSize == built.size()) return std::nullopt;
   size_t at = 0;
   while (at < built.size() && at < original.size() && built[at] == original[at]) ++at;
@@ -206,9 +206,9 @@ std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind
 
 int dump(const std::string& file, const std::string& output) {
   QuizKind kind = quizFileKind(file);
-  QuizSource quiz = loadQuizFile(file, kind);
-  std::string text = printQuizSource(quiz, file);
-  if (auto why = whyDumpDiffers(file, kind, text)) printWarnings({{file, 0, 0, *why}});
+  QuizFileRead read = readQuizFile(file, kind);
+  std::string text = printQuizSource(read.quiz, file);
+  if (auto why = whyDumpDiffers(read, kind, text)) printWarnings({{file, 0, 0, *why}});
   writeSource(text, file, output);
   return 0;
 }
@@ -285,17 +285,14 @@ int check(const std::string& file) {
   auto fileKind = isStandardStream(file) ? std::nullopt : quizFileKind(file, nameProblem);
   if (fileKind) {
     if (nameProblem) findings.push_back({file, 0, 0, *nameProblem});
-    QuizSource quiz = loadQuizFile(file, *fileKind);
-    // The records the player reads, as the loader read them.
+    QuizFileRead read = readQuizFile(file, *fileKind);
+    const QuizSource& quiz = read.quiz;
     size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
-    size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
-    size_t size = 0;
     size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
-    std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
-    size_t stored = size / record > header ? size / record - header : 0;
+    size_t stored = read.size / record > header ? read.size / record - header : 0;
     for (Finding& f : checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored))
       findings.push_back(std::move(f));
-    for (Finding& cut : findCutTexts(bytes, quiz.kind, file)) findings.push_back(std::move(cut));
+    for (Finding& cut : findCutTexts(read.bytes, quiz.kind, file)) findings.push_back(std::move(cut));
   } else {
     SourcePlaces places;
     std::string name = displayName(file);
