@@ -1,6 +1,7 @@
 // quizmake: writes quiz files for the player from a readable source, turns any quiz file
 // or a question bank into such a source, and checks quizzes for what will surprise.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -81,8 +82,35 @@ Only questions with a caption and some information are listed for review.
 
 Exit codes: 0 done; 1 refused (the reasons on standard error) or check found
 something; 2 a wrong command line.
-See docs/quiz-source.md for the whole format and for import and check.
 )";
+
+// The document of the source format as installed with quizmake: <prefix>/bin/quizmake
+// finds it under <prefix>, wherever the install put the prefix; a quizmake that is not
+// installed names where the configured install puts it.
+std::string sourceFormatDocument() {
+  const std::string docdir = QP_INSTALL_DOCDIR;
+  const std::string document = "/quiz-source.md";
+  if (!docdir.empty() && docdir[0] == '/') return docdir + document;
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string path(exe, static_cast<size_t>(n));
+    size_t bin = path.rfind('/');
+    size_t prefix = bin == std::string::npos || bin == 0 ? std::string::npos : path.rfind('/', bin - 1);
+    struct stat st {};
+    if (prefix != std::string::npos) {
+      std::string installed = path.substr(0, prefix) + "/" + docdir + document;
+      if (::stat(installed.c_str(), &st) == 0) return installed;
+    }
+  }
+  return std::string(QP_INSTALL_PREFIX) + "/" + docdir + document;
+}
+
+void printUsage() {
+  std::cout << kUsage << "The manual page quizmake(1) (man quizmake) has every command and option; the whole\n"
+            << "source format, import and check are described in\n  " << escapeControls(sourceFormatDocument())
+            << "\n";
+}
 
 // A wrong command line: said in one line, exit code 2.
 struct UsageError : std::runtime_error {
@@ -331,7 +359,7 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--") {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      printUsage();
       return 0;
     } else if (a == "--strict") {
       strict = true;
@@ -344,7 +372,7 @@ int run(const std::vector<std::string>& args) {
   }
   if (operands.empty()) throw UsageError("no command given");
   if (operands[0] == "help" && operands.size() == 1) {
-    std::cout << kUsage;
+    printUsage();
     return 0;
   }
   for (const Command& c : kCommands) {
