@@ -1,7 +1,6 @@
 #include "play/matching_page.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "play/play_setup.h"
@@ -34,15 +33,6 @@ void drawAnswerLabels(const MatchingPage& p) {
     if (l.highlighted) drawLabel(l, colours::kCursorLabel);
     else drawLabel(l, colours::kLabel);
   }
-}
-
-// Which of the n lines from firstRow a cell is on: its label, its text, or the blank
-// between them; 0 for none.
-int lineAt(ScreenCell cell, int firstRow, int n, const std::function<const std::string&(int)>& textOf) {
-  const int i = cell.row - firstRow + 1;
-  if (i < 1 || i > n) return 0;
-  const int end = std::max(kQuestionText - 1, kQuestionText + static_cast<int>(textOf(i).size()) - 1);
-  return cell.column >= kLabelColumn && cell.column <= end ? i : 0;
 }
 
 // The labels of one side with the cursor's label highlighted.
@@ -78,9 +68,9 @@ bool pickPair(MatchingPage& p) {
   };
   // An answered question cannot be chosen again: the cursor moves on instead.
   questions.choosable = [&p](int q) { return !p.entries[static_cast<size_t>(q)].answered; };
-  questions.rowAt = [&p, n](ScreenCell cell) {
-    return lineAt(cell, kFirstQuestionRow, n, [&p](int i) -> const std::string& { return p.entries[static_cast<size_t>(i)].record.question; });
-  };
+  questions.rowAt = labelledRows(kFirstQuestionRow, n, kLabelColumn, kQuestionText, [&p](int i) -> const std::string& {
+    return p.entries[static_cast<size_t>(i)].record.question;
+  });
   const int q = p.questionCursor = chooseRow(questions, p.questionCursor);
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
   writeAt(kQuestionText, chosen.row, colours::kChosenQuestion, chosen.record.question);
@@ -93,11 +83,9 @@ bool pickPair(MatchingPage& p) {
     highlightOnly(p.answerLabels, cursor);
     drawAnswerLabels(p);
   };
-  answers.rowAt = [&p, n](ScreenCell cell) {
-    return lineAt(cell, kFirstAnswerRow, n, [&p](int i) -> const std::string& {
-      return p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer;
-    });
-  };
+  answers.rowAt = labelledRows(kFirstAnswerRow, n, kLabelColumn, kQuestionText, [&p](int i) -> const std::string& {
+    return p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer;
+  });
   const int a = chooseRow(answers, 1);
   writeAt(kQuestionText, chosen.row, colours::kPairedQuestion, chosen.record.question);
   chosen.answered = true;

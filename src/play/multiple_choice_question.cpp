@@ -1,7 +1,5 @@
 #include "play/multiple_choice_question.h"
 
-#include <algorithm>
-
 #include "play/play_setup.h"  // drawWithoutRepeats
 #include "play/question_screen.h"
 #include "play/score_bar.h"
@@ -60,14 +58,8 @@ int chooseAnswer(const AnswerChoice& choice) {
   RowChooser rows;
   rows.count = c;
   rows.draw = [c](int cursor) { drawLabels(c, cursor); };
-  // A row is its label and its text, and the blank between them.
-  rows.rowAt = [&choice](ScreenCell cell) {
-    const int p = cell.row - kFirstRow + 1;
-    if (p < 1 || p > choice.count()) return 0;
-    const std::string& text = shownAnswer(choice, p);
-    const int end = std::max(kAnswerColumn - 1, kAnswerColumn + static_cast<int>(text.size()) - 1);
-    return cell.column >= kLabelColumn && cell.column <= end ? p : 0;
-  };
+  rows.rowAt = labelledRows(kFirstRow, c, kLabelColumn, kAnswerColumn,
+                            [&choice](int p) -> const std::string& { return shownAnswer(choice, p); });
   return chooseRow(rows, 1);
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "quizfiles/quiz_header.h"
+#include "quizfiles/quiz_kinds.h"
 
 namespace qp {
 
-inline constexpr int kMaxDrawn = 100;
+// The draw of one play.
+inline constexpr int kMaxDrawn = kMostQuestionsAsked;
 
 // The title line of the play screens: " <title> by <author> ", built by the driver.
 std::string buildTitleLine(const QuizHeader& header);

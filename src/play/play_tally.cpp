@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "play/play_tally.h"
 
+#include <algorithm>
+
 #include "play/wrong_answer_buzz.h"
 #include "rewards/results.h"
 #include "ui/console_helpers.h"
@@ -18,6 +20,16 @@ PlayTally judgeAnswer(PlayTally tally, bool right) {
     wrongAnswerBuzz();
   }
   return tally;
+}
+
+std::function<int(ScreenCell)> labelledRows(int firstRow, int count, int labelColumn, int textColumn,
+                                            std::function<const std::string&(int)> textOf) {
+  return [=](ScreenCell cell) {
+    const int row = cell.row - firstRow + 1;
+    if (row < 1 || row > count) return 0;
+    const int end = std::max(textColumn - 1, textColumn + static_cast<int>(textOf(row).size()) - 1);
+    return cell.column >= labelColumn && cell.column <= end ? row : 0;
+  };
 }
 
 int chooseRow(const RowChooser& rows, int cursor) {

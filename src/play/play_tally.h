@@ -4,6 +4,7 @@
 // steps every kind of play shares around it: the judgement of an answer, the Up/Down
 // row chooser of the answers and questions, and the end of the play.
 #include <functional>
+#include <string>
 
 #include "quizfiles/quiz_header.h"
 #include "ui/keys.h"
@@ -28,6 +29,11 @@ struct RowChooser {
                                          // is not passes the cursor on to the next
   std::function<int(ScreenCell)> rowAt;  // the row shown at a cell, 0 for none
 };
+// A rowAt for rows 1..count on the lines from firstRow, each a label at labelColumn and
+// its text, textOf(row), from textColumn: the label, the blanks after it and the text
+// are the row's, nothing else is.
+std::function<int(ScreenCell)> labelledRows(int firstRow, int count, int labelColumn, int textColumn,
+                                            std::function<const std::string&(int)> textOf);
 // From the cursor on, until Enter or the left button chooses a row; returns it. With
 // the pointing mouse a left click chooses the choosable row under it, shown under the
 // cursor, and does nothing elsewhere.

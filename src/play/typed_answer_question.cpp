@@ -3,6 +3,7 @@
 #include "play/answer_editor.h"
 #include "play/question_screen.h"
 #include "play/score_bar.h"
+#include "quizfiles/quiz_rules.h"
 #include "ui/kit.h"
 #include "ui/text.h"
 
@@ -12,7 +13,9 @@ bool judgeTypedAnswer(const std::array<std::string, 9>& acceptedAnswers, const s
   const std::string answer = upperCase(removeSpaces(typed));
   for (const std::string& accepted : acceptedAnswers) {
     const std::string a = removeSpaces(accepted);
-    if (!a.empty() && answer.find(a) != std::string::npos) return true;
+    // An empty one takes no part; one with small letters never matches the capitals.
+    if (a.empty() || !acceptedAnswerCanMatch(a)) continue;
+    if (answer.find(a) != std::string::npos) return true;
   }
   return false;
 }

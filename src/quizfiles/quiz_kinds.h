@@ -22,6 +22,9 @@ struct QuizKindFacts {
   int maxQuestions;   // what a file of the kind takes
 };
 
+// One play asks at most this many questions, of any kind.
+inline constexpr int kMostQuestionsAsked = 100;
+
 // A matching quiz plays at most 100. The other two play any number (one play draws at
 // most 100 and Review lists the first 100 listed), up to what Review's 16-bit record
 // numbers reach: question i is record i + 1.

@@ -1,5 +1,7 @@
 #include "ui/keys.h"
 
+#include <algorithm>
+
 #include "platform/pc_input.h"
 #include "platform/waiting_points.h"
 
@@ -8,7 +10,7 @@ namespace qp {
 namespace {
 int gHorizontal = 1;
 int gVertical = 1;
-// Chosen once at start-up from the command line, like the thresholds by the screens.
+// How the mouse is read: set once at start-up from the command line or the environment.
 MouseModel gModel = MouseModel::Pc;
 
 // A held button gives its code again at this pace, one code per call.
@@ -69,7 +71,8 @@ MouseModel mouseModel() { return gModel; }
 std::optional<ScreenCell> pointedCell() {
   int x, y;
   if (gModel != MouseModel::Point || !mouse::lastPressCell(0, x, y)) return std::nullopt;
-  return ScreenCell{x + 1, y + 1};
+  // A report may name any cell at all; one off the screen stays off it.
+  return ScreenCell{std::clamp(x, -1, 1000) + 1, std::clamp(y, -1, 1000) + 1};
 }
 
 KeyCode getKey() {

@@ -10,7 +10,8 @@
 //   2                     the escape delay runs out
 //   3 what [x:4 y:4]      the program reads: getKey, the buffer, the mouse driver
 // Whatever is left at the end is read with getKey until it is used up. The top
-// bit of the first byte set: the terminal does not speak UTF-8.
+// bit of the first byte set: the terminal does not speak UTF-8; the next bit set: the
+// mouse is read in the pointing model, and every left button asks where it landed.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,7 @@ void readAllKeys(const fuzz::FuzzMachine& machine) {
   for (int idleCalls = 0; idleCalls < 3 && (!machine.idle() || keyWaiting());) {
     const size_t before = machine.queued();
     const KeyCode code = getKey();
+    if (code == key::LeftButton) pointedCell();
     const bool held = code == key::LeftButton || code == key::RightButton;
     idleCalls = held && machine.queued() == before ? idleCalls + 1 : 0;
   }
@@ -68,7 +70,8 @@ void readAllKeys(const fuzz::FuzzMachine& machine) {
 
 void programReads(Reader& in) {
   switch (in.byte() % 8) {
-    case 0: try { getKey();
+    case 0: try {
+        if (getKey() == key::LeftButton) pointedCell();
       } catch (const fuzz::InputExhausted&) {
         // Nothing queued yet: the commands that follow may bring more.
       }
@@ -97,6 +100,7 @@ void programReads(Reader& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzMachine machine;
+  if (size > 0 && (data[0] & 0x40) != 0) initKeyReader(MouseModel::Point);
   KeyDecoder decoder(size == 0 || (data[0] & 0x80) == 0);
   Reader in(data, size);
   try {

@@ -2,7 +2,8 @@
 // reports with any numbers at all, pastes, resizes and suspends, from a seed. Every few
 // hundred events the player is brought back to its main menu (the mouse let go, then
 // Esc, Q and Enter), and
-// whenever it ends it is started afresh. It holds when the player never crashes, never
+// whenever it ends it is started afresh, every other time with the pointing mouse
+// (--mouse=point). It holds when the player never crashes, never
 // prints a sanitizer report, always comes back to its menu (or ends with exit code 0),
 // and leaves the terminal as it found it.
 //
@@ -157,9 +158,10 @@ class Soak {
     e2e::PlayerOptions po;
     po.program = o_.player;
     po.captureStderr = true;
+    if (starts_ % 2 == 1) po.args = {"--mouse=point"};
     if (!player_->start(po)) return fail("cannot start the player: " + player_->error());
     ++starts_;
-    note("start");
+    note(starts_ % 2 == 0 ? "start, the pointing mouse" : "start");
     if (!atMenu(Ms(20000))) return fail("the main menu did not come at the start");
     return true;
   }

@@ -127,7 +127,8 @@ TEST_F(Checksum, StampOnlyWritesTheSlotAndDetectsDamageToWhatRuns) {
   EXPECT_EQ(std::string(stamped.begin() + slot, stamped.begin() + slot + 4), "QPCK");
   auto changed = std::mismatch(stamped.begin() + static_cast<long>(slot + kChecksumSlotSize), stamped.end(),
                                program.begin() + static_cast<long>(slot + kChecksumSlotSize));
-  EXPECT_EQ(changed.first, stamped.end()) << "byte " << changed.first - stamped.begin() << " changed by the stamp";
+  EXPECT_EQ(changed.first, stamped.end())
+      << "byte " << changed.first - stamped.begin() << " changed by the stamp";
   EXPECT_TRUE(fileChecksumValid(at("player")));
 
   // Stamping again finds the same value.

@@ -34,8 +34,8 @@ TEST(SquareWave, FractionsOfASampleAreCarried) {
     int ms, times;
     size_t samples;
   } cases[] = {
-      {44100, 1, 1000, 44100}, {44100, 3, 7, 926}, {44100, 7, 3, 926}, {22050, 1, 3, 66},
-      {11025, 13, 17, 2436},   {48000, 0, 5, 0},
+      {44100, 1, 1000, 44100}, {44100, 3, 7, 926},    {44100, 7, 3, 926},
+      {22050, 1, 3, 66},       {11025, 13, 17, 2436}, {48000, 0, 5, 0},
   };
   for (const auto& c : cases) {
     SquareWaveRenderer r(c.rate);

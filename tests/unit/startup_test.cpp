@@ -38,8 +38,10 @@ std::string shownRow(const VideoMemory& v, int row, int from, int to) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c)
       if (!(video().at(c, r) == Cell{' ', 0x07}))
-        return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") is not cleared\n" << dumpScreen();
-  if (video().cursorShape != CursorShape::Normal) return ::testing::AssertionFailure() << "the cursor is not normal";
+        return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") is not cleared\n"
+                                             << dumpScreen();
+  if (video().cursorShape != CursorShape::Normal)
+    return ::testing::AssertionFailure() << "the cursor is not normal";
   return ::testing::AssertionSuccess();
 }
 
@@ -94,7 +96,7 @@ TEST_F(Startup, SilentEnds) {
   for (const std::string& argument : cases) {
     TestMachine m;
     std::string notice;
-    EXPECT_EQ(startPlayer(argument, true, &notice), 1) << argument;
+    EXPECT_EQ(startPlayer(argument, true, MouseModel::Pc, &notice), 1) << argument;
     EXPECT_EQ(notice, "quizplayer: " + argument + ": not a quiz file (.QIZ, .MLT or .TST)");
     EXPECT_EQ(m.clock.now, 1000u) << argument << ": no wait";
     EXPECT_TRUE(finalScreen()) << argument;
@@ -109,9 +111,13 @@ TEST_F(Startup, MatchingQuizzesGoToTheirDriverAsTyped) {
   std::ofstream(at("quiz.qizzz"));
   fs::create_directory(at("sub"));
   const std::string cases[] = {
-      at("GEO.QIZ"), at("geo.qiz"), at("quiz.Qiz"), at("quiz.qizzz"),
+      at("GEO.QIZ"),
+      at("geo.qiz"),
+      at("quiz.Qiz"),
+      at("quiz.qizzz"),
       // A directory part with dots in it is not the extension.
-      at("./GEO.QIZ"), at("sub/../GEO.QIZ"),
+      at("./GEO.QIZ"),
+      at("sub/../GEO.QIZ"),
   };
   for (const std::string& argument : cases) {
     TestMachine m;

@@ -52,7 +52,7 @@ void checkRewards(const QuizSource& quiz, const FileInFolder& inFolder, Report& 
 
 void checkQuestionCount(const QuizSource& quiz, size_t stored, Report& report) {
   size_t count = std::max(stored, quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size());
-  if (count <= static_cast<size_t>(kReviewListSize)) return;
+  if (count <= static_cast<size_t>(kMostQuestionsAsked)) return;
   std::string field = "question 101";
   if (quiz.kind == QuizKind::Matching)
     report.add(field, std::to_string(count) + " questions: the player uses the first 100 only");
