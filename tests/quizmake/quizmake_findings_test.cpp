@@ -32,15 +32,15 @@ TEST(QuizmakeFindings, AFindingIsWrittenWithAsMuchOfItsPlaceAsIsKnown) {
 
 TEST(QuizmakeFindings, FindingsAreInTheOrderOfTheirFilesAndLines) {
   Findings findings = {
-      {"b.gift", 9, 0, "b9"},     {"a.gift", 30, 0, "a30"}, {"a.gift", 4, 2, "a4:2"},
+      {"b.gift", 9, 0, "b9"},       {"a.gift", 30, 0, "a30"},      {"a.gift", 4, 2, "a4:2"},
       {"a.gift", 0, 0, "a, whole"}, {"a.gift", 4, 0, "a4, first"}, {"a.gift", 4, 0, "a4, second"},
       {"a.gift", 4, 1, "a4:1"},
   };
   quizmake::sortFindings(findings);
   std::vector<std::string> texts;
   for (const Finding& f : findings) texts.push_back(f.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"a, whole", "a4, first", "a4, second", "a4:1", "a4:2",
-                                              "a30", "b9"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"a, whole", "a4, first", "a4, second", "a4:1", "a4:2", "a30", "b9"}));
 
   // A refusal about the whole bank comes first, whatever number its text holds.
   std::string bank = "// an essay, then 101 pairs\n\nR {}\n\nS {";

@@ -64,7 +64,8 @@ TEST(QuizmakeImportText, HtmlTagsAreDroppedAndALoneLessThanSignKept) {
   const Case cases[] = {
       {"tags", "[html]<b>Which</b> <I>word</I>?" + answers, {"Which word?"}},
       {"a sign without its tag's end", "[html]Is 1 < 2?" + answers, {"Is 1 < 2?"}},
-      {"signs without an end, many", "[html]" + std::string(200, '<') + answers,
+      {"signs without an end, many",
+       "[html]" + std::string(200, '<') + answers,
        {std::string(60, '<'), std::string(60, '<'), std::string(60, '<'), std::string(20, '<')}},
       {"a lone sign, then a tag", "[html]1 < 2 and <b>3</b>" + answers, {"1 < 2 and 3"}},
       {"a tag's end only past the answers", "[html]a < b" + answers + " > c", {"a < b _____ > c"}},
