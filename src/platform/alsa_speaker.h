@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/sound_output.h"
 
 namespace qp {
 
-// The PC speaker rendered into PCM on ALSA's default output. The device is opened at
-// the first sound, never before; without a device the speaker is silent and quiet.
-std::unique_ptr<Speaker> makeAlsaSpeaker();
+// The PC speaker rendered into PCM on ALSA's default output. The sound library is
+// loaded and the device opened at the first sound, never before, by a thread of the
+// speaker's own, so that no sound call ever holds up the program. Without the library
+// or a device the speaker is silent; a device that stops taking samples is given up.
+std::unique_ptr<SoundCard> makeAlsaSpeaker();
 
 // Renders speaker states into samples: a square wave while a tone is on, the one-bit
 // samples of a voice while one plays, silence otherwise, counted to the sample so that

@@ -2,7 +2,6 @@
 
 #include <elf.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -48,16 +48,27 @@ const Table& table() {
 // initial zeros into the code that reads it.
 [[gnu::section(".qp_checksum"), gnu::used]] volatile const uint8_t checksumSlot[kChecksumSlotSize] = {};
 
-// The program file as one run of bytes in memory: mapped for the check, read whole for
-// the stamp. Every read is checked against its end, so a damaged size in a header costs
-// a failed read, not a fault.
+// The program file, read where it lies: from memory for the stamp (which rewrites it
+// whole), in small blocks from the file for the check, so that checking costs no more
+// memory than one block. Every read is checked against the end, so a damaged size in a
+// header costs a failed read, not a fault.
 struct FileBytes {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
+  const uint8_t* data = nullptr;  // the whole file, or null: read from fd
+  int fd = -1;
+  uint64_t size = 0;
   bool holds(uint64_t offset, uint64_t n) const { return offset <= size && n <= size - offset; }
   bool read(uint64_t offset, size_t n, uint8_t* out) const {
     if (!holds(offset, n)) return false;
-    std::memcpy(out, data + offset, n);
+    if (data) {
+      std::memcpy(out, data + offset, n);
+      return true;
+    }
+    for (size_t done = 0; done < n;) {
+      ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<size_t>(got);
+    }
     return true;
   }
 };
@@ -131,23 +142,27 @@ bool readLayout(const FileBytes& file, Layout& out) {
   return false;
 }
 
-// The CRC of the loaded bytes, straight from where they lie; false when they are not
-// all in the file.
+// The CRC of the loaded bytes, read a block at a time; false when they are not all in
+// the file.
 bool loadedCrc(const FileBytes& file, const Layout& layout, uint32_t& crc) {
-  static constexpr uint8_t kZeros[kChecksumSlotSize] = {};
+  constexpr size_t kBlock = 64 * 1024;
+  std::vector<uint8_t> block(kBlock);
   crc = crc32(layout.header.data(), layout.header.size());
   const uint64_t headerEnd = layout.header.size();
   for (auto [offset, size] : layout.segments) {
     if (!file.holds(offset, size)) return false;
     // The header is counted once, in its masked form, wherever a segment holds it.
     const uint64_t end = offset + size;
-    const uint64_t at = std::clamp(headerEnd, offset, end);
-    // The slot counts as zeros, for the part of it this segment holds.
-    const uint64_t slotAt = std::clamp(layout.slot, at, end);
-    const uint64_t slotEnd = std::clamp(layout.slot + kChecksumSlotSize, at, end);
-    crc = crc32(file.data + at, static_cast<size_t>(slotAt - at), crc);
-    crc = crc32(kZeros, static_cast<size_t>(slotEnd - slotAt), crc);
-    crc = crc32(file.data + slotEnd, static_cast<size_t>(end - slotEnd), crc);
+    for (uint64_t at = std::clamp(headerEnd, offset, end); at < end;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlock, end - at));
+      if (!file.read(at, n, block.data())) return false;
+      // The slot counts as zeros, for the part of it this block holds.
+      const uint64_t slotAt = std::clamp(layout.slot, at, at + n);
+      const uint64_t slotEnd = std::clamp(layout.slot + kChecksumSlotSize, at, at + n);
+      std::memset(block.data() + (slotAt - at), 0, static_cast<size_t>(slotEnd - slotAt));
+      crc = crc32(block.data(), n, crc);
+      at += n;
+    }
   }
   return true;
 }
@@ -236,8 +251,14 @@ QP_CLMUL uint32_t crcByMultiplication(const uint8_t* p, size_t n, uint32_t crc) 
   return static_cast<uint32_t>(_mm_extract_epi32(x1, 1));
 }
 
+// One cpuid for both features: each is a trap to the host in a virtual machine, and the
+// compiler's own feature test runs several.
 bool haveMultiplication() {
-  static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  static const bool have = [] {
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    return (ecx & bit_PCLMUL) != 0 && (ecx & bit_SSE4_1) != 0;
+  }();
   return have;
 }
 #endif
@@ -260,24 +281,23 @@ uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc) {
 }
 
 bool fileChecksumValid(const std::string& path) {
-  // Mapped, not read: only the pages of the headers and the loaded segments are ever
-  // touched, and the debug information, by far the larger part of an unstripped
-  // program, is not.
+  // Read, not mapped, and only the headers and the loaded segments: the debug
+  // information, by far the larger part of an unstripped program, is never touched, and
+  // no more than one block is in memory at a time.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  void* map = MAP_FAILED;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);
-  if (map == MAP_FAILED) return false;
-  const FileBytes file{static_cast<const uint8_t*>(map), static_cast<size_t>(st.st_size)};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return false;
+  }
+  const FileBytes file{nullptr, fd, static_cast<uint64_t>(st.st_size)};
   Layout layout;
   uint32_t crc = 0;
   uint8_t slot[kChecksumSlotSize];
   bool valid = readLayout(file, layout) && file.read(layout.slot, sizeof slot, slot) &&
                std::memcmp(slot, kChecksumMagic, 4) == 0 && loadedCrc(file, layout, crc);
-  ::munmap(map, file.size);
+  ::close(fd);
   uint8_t expected[4];
   storeLittleEndian(crc, expected);
   return valid && std::memcmp(slot + 4, expected, 4) == 0;
@@ -286,7 +306,7 @@ bool fileChecksumValid(const std::string& path) {
 bool stampFileChecksum(const std::string& path) {
   std::vector<uint8_t> d;
   if (!readWholeFile(path, d)) return false;
-  const FileBytes file{d.data(), d.size()};
+  const FileBytes file{d.data(), -1, d.size()};
   Layout layout;
   uint32_t crc = 0;
   if (!readLayout(file, layout) || !loadedCrc(file, layout, crc)) return false;

@@ -26,6 +26,9 @@ class Terminal {
   // A child process is about to use the terminal / has finished with it.
   virtual void handOver() {}
   virtual void takeBack() {}
+  // Rings the terminal's own bell (sounded or flashed by the terminal, where the user
+  // sits), at once.
+  virtual void bell() {}
 };
 
 class Clock {
@@ -52,6 +55,9 @@ class Speaker {
   // voiceOff; a voice takes the place of any tone.
   virtual void voiceOn(const std::vector<uint8_t>& /*bytes*/) {}
   virtual void voiceOff() {}
+  // The sounds that follow are a cue, the right-answer beep or the wrong-answer buzz,
+  // not music: where no speaker sounds them for the user, the terminal's bell may.
+  virtual void cue() {}
 };
 
 // The interval timer's clock and the voice rate it gives with a count of 72.

@@ -93,6 +93,9 @@ bool apply(const InputEvent& e) {
 
 bool pumpInput(int timeoutMs) {
   presentScreen();
+  // After a wait for the user, the next pause is a new run of sound, not a late part
+  // of the one before.
+  if (timeoutMs != 0) resetPauseChain();
   InputEvent e;
   if (!machine().terminal->readEvent(e, timeoutMs)) return false;
   apply(e);
@@ -109,6 +112,7 @@ bool pumpInputUntil(uint64_t deadlineMs) {
   // The sound in progress lasts as long as the program waited.
   const uint64_t waited = clock.nowMs() - before;
   if (waited > 0) machine().speaker->advance(static_cast<int>(std::min<uint64_t>(waited, INT_MAX)));
+  resetPauseChain();
   if (got) apply(e);
   return got;
 }

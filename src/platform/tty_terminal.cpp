@@ -230,6 +230,9 @@ bool TtyTerminal::start(std::string& whyNot) {
   if (vtModes) modeResets_ += "\017";
   appendCap(modeResets_, "rmkx");
   hasAlternateScreen_ = capPresent("smcup");
+  // The bell as the terminal describes it; a terminal that names none still knows BEL.
+  appendCap(bell_, "bel");
+  if (bell_.empty()) bell_ = "\a";
 
   // Curses keeps its entering of the screen until a refresh: send it now, so that the
   // leave sequence of a signal from here on always has an entered screen to leave.
@@ -379,6 +382,11 @@ void TtyTerminal::handOver() {
   tty::restoreFileFlags();
   tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
   tty::restoreModes();
+}
+
+void TtyTerminal::bell() {
+  // Written at once, between frames: curses holds nothing back after a refresh.
+  if (tty::active()) tty::writeAll(STDOUT_FILENO, bell_.data(), bell_.size());
 }
 
 void TtyTerminal::takeBack() {

@@ -39,6 +39,7 @@ class TtyTerminal final : public Terminal {
   bool mouseAvailable() const override { return mouse_; }
   void handOver() override;
   void takeBack() override;
+  void bell() override;
 
   // What is on the terminal is not known (a resume after a stop, someone else's output
   // meanwhile): the next frame is drawn in full.
@@ -91,6 +92,7 @@ class TtyTerminal final : public Terminal {
   std::string modeResets_;   // what a child may have left set, put back
   std::string scrollRegion_;  // csr capability, empty when the terminal has none
   bool hasAlternateScreen_ = false;
+  std::string bell_;         // rings the terminal's bell
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;

@@ -5,27 +5,44 @@
 namespace qp {
 
 namespace {
-uint64_t gLastDeadline = 0;
-}
+
+// The pause chain: where the last pause ended on the clock, while pauses follow one
+// another with no wait for input between them.
+struct PauseChain {
+  bool running = false;
+  uint64_t deadline = 0;
+};
+PauseChain gChain;
+
+// A chain that has fallen this far behind was not delayed by the scheduler: the program
+// was held (a debugger, a suspended machine). It starts afresh rather than catching
+// up in one burst of sound.
+constexpr uint64_t kMaxLagMs = 1000;
+
+}  // namespace
 
 void presentScreen() { machine().terminal->present(video()); }
 
-void pauseMs(int ms) {
-  if (ms < 0) ms = 0;
-  presentScreen();
+void paceMs(uint32_t ms) {
   Clock& clock = *machine().clock;
-  uint64_t now = clock.nowMs();
-  // Chain onto the previous pause's deadline when it has only just passed: the small
-  // gaps between pauses then do not add up over a tune.
-  uint64_t start = (gLastDeadline <= now && now - gLastDeadline <= 2) ? gLastDeadline : now;
-  uint64_t deadline = start + static_cast<uint64_t>(ms);
-  machine().speaker->advance(ms);
+  const uint64_t now = clock.nowMs();
+  // Each pause of a run ends at the previous one's deadline plus its own length, so a
+  // late wake-up shortens the next pause instead of adding up over the run: the run
+  // lasts as long as the speaker sounds.
+  const bool chained = gChain.running && gChain.deadline + kMaxLagMs >= now;
+  const uint64_t deadline = (chained ? gChain.deadline : now) + ms;
+  machine().speaker->advance(static_cast<int>(ms));
   clock.sleepUntilMs(deadline);
-  gLastDeadline = deadline;
+  gChain = {true, deadline};
+}
+
+void pauseMs(int ms) {
+  presentScreen();
+  paceMs(ms > 0 ? static_cast<uint32_t>(ms) : 0);
 }
 
 uint64_t clockMs() { return machine().clock->nowMs(); }
 
-void resetPauseChain() { gLastDeadline = 0; }
+void resetPauseChain() { gChain = {}; }
 
 }  // namespace qp

@@ -5,6 +5,7 @@
 namespace qp {
 
 void wrongAnswerBuzz() {
+  soundCue();
   for (int i = 0; i < 30; ++i) {
     soundOn(200);
     pauseMs(2);

@@ -1,8 +1,8 @@
 #pragma once
-// Paces a run of sounds (a tune, a voice) on the clock: every wait ends at a deadline
-// counted from the start of the run, so a late wake-up under load shortens the next
-// wait instead of adding up over the run. The speaker sounds each wait for exactly
-// its length, to the sample.
+// Paces a run of sounds (a tune, a voice) on the platform's one pacer (paceMs): every
+// wait ends at a deadline counted from the start of the run, so a late wake-up under
+// load shortens the next wait instead of adding up over the run. The speaker sounds
+// each wait for exactly its length, to the sample.
 #include <cstdint>
 
 namespace qp {
@@ -13,9 +13,6 @@ class SoundPacer {
   // the sounds play.
   SoundPacer();
   void wait(uint32_t ms);
-
- private:
-  uint64_t deadline_;
 };
 
 }  // namespace qp

@@ -80,8 +80,11 @@ int letterOffset(char letter) {
 
 int noteFrequency(int octave, int semitone) {
   const PitchTables& t = pitchTables();
-  return static_cast<int>(std::lround(t.octaveBaseHz[static_cast<size_t>(octave)] *
-                                      t.semitoneFactor[static_cast<size_t>(semitone)]));
+  // Rounded to the nearest hertz, halves up (every pitch is positive): done here rather
+  // than by the maths library, which the player then need not load at all.
+  return static_cast<int>(t.octaveBaseHz[static_cast<size_t>(octave)] *
+                              t.semitoneFactor[static_cast<size_t>(semitone)] +
+                          0.5);
 }
 
 std::vector<TuneStep> parseTune(std::string_view text) {

@@ -1,6 +1,7 @@
 // quizplayer: plays matching quizzes, multiple-choice quizzes and typed-answer tests
 // on an 80 x 25 text screen.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/alsa_speaker.h"
@@ -8,10 +9,40 @@
 #include "platform/child_process.h"
 #include "platform/io_error.h"
 #include "platform/machine.h"
+#include "platform/sound_output.h"
 #include "platform/waiting_points.h"
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
 #include "shell/startup.h"
+
+namespace {
+
+// A plain end for an exception nobody caught: its message, not its type's name, which
+// would take the demangler (tens of kilobytes) into the program.
+[[noreturn]] void plainTerminate() {
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "quizplayer: terminated by an uncaught exception: %s\n", x.what());
+    } catch (...) {
+      std::fputs("quizplayer: terminated by an uncaught exception\n", stderr);
+    }
+  } else {
+    std::fputs("quizplayer: terminated\n", stderr);
+  }
+  std::abort();
+}
+
+}  // namespace
+
+// The C++ library's default handler for an uncaught exception is its verbose one, which
+// names the exception's type through the demangler. The program's own, defined under
+// the same name, takes its place, and neither the verbose handler nor the demangler is
+// linked in.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { plainTerminate(); }
+}  // namespace __gnu_cxx
 
 namespace {
 
@@ -39,14 +70,21 @@ int main(int argc, char** argv) {
   const std::string& argument = line.argument;
   qp::SystemClock clock;
   qp::SplitMixRandom random;
-  std::unique_ptr<qp::Speaker> speaker = qp::makeAlsaSpeaker();
+  std::unique_ptr<qp::SoundCard> card = qp::makeAlsaSpeaker();
+  qp::Host& host = qp::systemHost();
+  qp::SoundOutput speaker(qp::chooseSoundMode(line, host), !qp::remoteSession(host), *card);
+  // What the sound had to say, once the terminal is the user's again.
+  auto soundNotice = [&card] {
+    std::string notice = card->endNotice();
+    if (!notice.empty()) std::fprintf(stderr, "quizplayer: %s\n", notice.c_str());
+  };
   std::string whyNot;
   std::unique_ptr<qp::Terminal> terminal = qp::openTtyTerminal(whyNot);
   if (!terminal) {
     std::fprintf(stderr, "quizplayer: %s\n", whyNot.c_str());
     return 1;
   }
-  qp::installMachine({terminal.get(), &clock, speaker.get(), &random, &qp::systemHost()});
+  qp::installMachine({terminal.get(), &clock, &speaker, &random, &host});
   bool intact = qp::selfChecksumValid();
   try {
     const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
@@ -56,14 +94,17 @@ int main(int argc, char** argv) {
     qp::releaseTty();
     if (!intact) std::fprintf(stderr, "quizplayer: %s\n", qp::kDamagedMessage);
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    soundNotice();
     return code;
   } catch (const qp::IoErrorStop& e) {
     qp::releaseTty();
     std::fprintf(stderr, "quizplayer: Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
+    soundNotice();
     return e.code();
   } catch (const std::exception& e) {
     qp::releaseTty();
     std::fprintf(stderr, "quizplayer: %s\n", e.what());
+    soundNotice();
     return 1;
   }
 }

@@ -36,19 +36,28 @@ CommandLine readCommandLine(int argc, char** argv) {
   for (;;) {
     const std::string w = word(at);
     std::string value;
-    if (w.rfind("--mouse=", 0) == 0) {
-      value = w.substr(8);
+    const bool sound = w.rfind("--sound", 0) == 0;
+    const std::string option = sound ? "--sound" : "--mouse";
+    if (w.rfind(option + "=", 0) == 0) {
+      value = w.substr(option.size() + 1);
       at += 1;
-    } else if (w == "--mouse") {
+    } else if (w == option) {
       value = word(at + 1);
       at += 2;
     } else {
       break;
     }
-    line.mouse = mouseModelNamed(value);
-    if (!line.mouse) {
+    bool known;
+    if (sound) {
+      line.sound = parseSoundMode(value);
+      known = line.sound.has_value();
+    } else {
+      line.mouse = mouseModelNamed(value);
+      known = line.mouse.has_value();
+    }
+    if (!known) {
       line.action = CommandLineAction::UsageError;
-      line.argument = w == "--mouse" && !value.empty() ? w + " " + value : w;
+      line.argument = w == option && !value.empty() ? w + " " + value : w;
       return line;
     }
   }
@@ -70,6 +79,11 @@ CommandLine readCommandLine(int argc, char** argv) {
   return line;
 }
 
+SoundMode chooseSoundMode(const CommandLine& line, Host& host) {
+  if (line.sound) return *line.sound;
+  return parseSoundMode(host.environmentVariable("QUIZPLAYER_SOUND")).value_or(SoundMode::Auto);
+}
+
 MouseModel chooseMouseModel(const CommandLine& line, const std::string& environmentValue) {
   if (line.mouse) return *line.mouse;
   return mouseModelNamed(environmentValue).value_or(MouseModel::Pc);
@@ -88,6 +102,14 @@ std::string helpText() {
          "                 the highlight (the default)\n"
          "  --mouse=point  a left click acts on what is under the terminal's pointer;\n"
          "                 moving the pointer does nothing (also QUIZPLAYER_MOUSE=point)\n"
+         "  --sound=MODE   where the sounds go (also QUIZPLAYER_SOUND; the option wins):\n"
+         "                 auto  the sound card when one opens and the session is local,\n"
+         "                       otherwise the terminal's bell for the right-answer beep\n"
+         "                       and the wrong-answer buzz (the default)\n"
+         "                 card  the sound card only      bell  the terminal's bell only\n"
+         "                 off   no sound\n"
+         "                 Tunes and voices have no bell form: without the card they\n"
+         "                 keep their time in silence.\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "  --             ends the options: the next word is the FILE\n"
@@ -108,6 +130,12 @@ std::string helpText() {
 std::string versionText() { return std::string("quizplayer ") + kVersion + "\n"; }
 
 std::string usageErrorText(const std::string& word) {
+  // "--sound=MODE" or "--sound MODE" with a mode that is none of the four.
+  if (word.rfind("--sound", 0) == 0 && (word.size() == 7 || word[7] == '=' || word[7] == ' ')) {
+    const std::string value = word.size() > 8 ? word.substr(8) : "";
+    return "quizplayer: --sound takes auto, card, bell or off" + (value.empty() ? "" : ", not '" + value + "'") +
+           " (see quizplayer --help)\n";
+  }
   return "quizplayer: unknown option '" + word + "' (see quizplayer --help)\n";
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine.h"
+#include "platform/sound_output.h"
 #include "ui/keys.h"
 
 namespace qp {
@@ -16,16 +18,22 @@ inline constexpr const char* kDamagedMessage = "The program file is damaged: ple
 std::string takeArgument(int argc, char** argv);
 
 // What the command line asks for. The options are answered before the terminal is
-// touched. --mouse=pc|point (or --mouse pc|point) may come first; "--" ends them, so
+// touched. --mouse=pc|point and --sound=auto|card|bell|off (or with a blank for the
+// "=") may come first; "--" ends them, so
 // the word after it is the file; any other word that begins with "-" is refused, so a
 // quiz file named so is given as ./-name or after --.
 enum class CommandLineAction { Play, Help, Version, UsageError };
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Play;
   std::string argument;  // Play: the quiz file or empty; UsageError: the refused word
+  std::optional<SoundMode> sound;  // as --sound gave it
   std::optional<MouseModel> mouse;  // as --mouse gave it
 };
 CommandLine readCommandLine(int argc, char** argv);
+
+// Where the sounds go: the option, else QUIZPLAYER_SOUND, else auto. A setting in the
+// environment that names no mode is passed over.
+SoundMode chooseSoundMode(const CommandLine& line, Host& host);
 
 // The mouse model of the run: --mouse when given, else QUIZPLAYER_MOUSE ("point" or
 // "pc"; any other value is the default), else the PC's.

@@ -167,7 +167,10 @@ void readMouse(int& buttons, int& col, int& row) {
 void soundOn(int hz) { machine().speaker->toneOn(hz); }
 void soundOff() { machine().speaker->toneOff(); }
 
+void soundCue() { machine().speaker->cue(); }
+
 void beep() {
+  soundCue();
   soundOn(220);
   pauseMs(200);
   soundOff();

@@ -56,5 +56,8 @@ void beep();
 // The speaker's tone, on and off.
 void soundOn(int hz);
 void soundOff();
+// The sounds that follow are a cue (the right-answer beep, the wrong-answer buzz), not
+// music: where no card sounds them for the user, the terminal's bell stands in.
+void soundCue();
 
 }  // namespace qp

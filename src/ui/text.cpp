@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 namespace qp {
@@ -41,56 +40,21 @@ std::string stripTrailing(const std::string& s, char ch) {
 
 std::string repeatChar(char ch, int count) { return count > 0 ? std::string(static_cast<size_t>(count), ch) : std::string(); }
 
-namespace {
-
-// A decimal number: sign, digits with an optional point, an optional exponent. The C
-// library also reads "inf", "nan" and hexadecimal forms, which are not numbers here.
-bool isDecimalNumber(const char* p, const char* end) {
-  if (p < end && (*p == '+' || *p == '-')) ++p;
-  bool digits = false;
-  while (p < end && *p >= '0' && *p <= '9') ++p, digits = true;
-  if (p < end && *p == '.') {
-    ++p;
-    while (p < end && *p >= '0' && *p <= '9') ++p, digits = true;
-  }
-  if (!digits) return false;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    if (p == end || *p < '0' || *p > '9') return false;
-    while (p < end && *p >= '0' && *p <= '9') ++p;
-  }
-  return p == end;
-}
-
-}  // namespace
-
-double parseNumber(const std::string& s) {
-  // The whole text must be a number (blanks around it allowed).
+long long parseNumber(const std::string& s) {
+  // The whole text must be a whole number (blanks around it allowed): counts are.
   size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return 0;
   size_t last = s.find_last_not_of(' ');
   const char* begin = s.c_str() + first;
   const char* end = s.c_str() + last + 1;
-  if (!isDecimalNumber(begin, end)) return 0;
-  // from_chars reads the point as a point whatever the user's locale says.
-  double v = 0;
-  if (*begin == '+') ++begin;
+  if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
+  long long v = 0;
   auto [ptr, ec] = std::from_chars(begin, end, v);
   if (ec != std::errc() || ptr != end) return 0;
-  return std::isfinite(v) ? v : 0;
+  return v;
 }
 
-std::string formatNumber(double value, int decimals) {
-  // Fixed decimals with a point, not the locale's decimal comma.
-  if (decimals < 0) decimals = 0;
-  // Room for the 309 digits of the largest double, the sign, the point and the decimals.
-  std::string buf(static_cast<size_t>(decimals) + 320, '\0');
-  auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return {};
-  buf.resize(static_cast<size_t>(ptr - buf.data()));
-  return buf;
-}
+std::string formatNumber(long long value) { return std::to_string(value); }
 
 LinesExtent linesExtent(std::span<const std::string> lines) {
   LinesExtent e;

@@ -14,7 +14,9 @@ std::string padRight(const std::string& s, int width, char ch = ' ');  // pad, o
 std::string centreText(const std::string& s, int width, char ch = ' ');
 std::string stripTrailing(const std::string& s, char ch = ' ');
 std::string repeatChar(char ch, int count);
-double parseNumber(const std::string& s);  // 0 when not a number
+// A whole number, with blanks around it allowed; 0 when the text is not one (a
+// fraction, an exponent or a number out of range included).
+long long parseNumber(const std::string& s);
 // What a window of lines must hold: lines 1..last, last being the last that is not
 // blank (0 when all are), as wide as the widest line that is not blank. Blank lines
 // count for neither, however long.
@@ -23,6 +25,6 @@ struct LinesExtent {
   int width = 0;
 };
 LinesExtent linesExtent(std::span<const std::string> lines);
-std::string formatNumber(double value, int decimals);  // no leading blanks
+std::string formatNumber(long long value);  // no leading blanks
 
 }  // namespace qp

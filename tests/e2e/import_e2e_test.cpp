@@ -133,15 +133,18 @@ class ImportE2E : public ::testing::Test {
       std::string line = waitForQuestion(k, total, questions);
       ASSERT_FALSE(line.empty());
       const Choice& q = questions.at(line);
-      if (!q.secondLine.empty())
+      if (!q.secondLine.empty()) {
         EXPECT_TRUE(player.waitUntil([&] { return trimRight(player.textAt(6, 10, 60)) == q.secondLine; }, kWait))
             << "not on the second line: " << q.secondLine;
+      }
       int row = offeredRow(q.right, q.offered);
       ASSERT_GT(row, 0);
       for (int i = 12; i < row; ++i) player.send(keys::Down);
       player.send(keys::Enter);
       int cells = scoreBarCells();
-      if (total == 2) EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
+      if (total == 2) {
+        EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
+      }
       if (!q.info.empty()) {
         player.send("i");
         ASSERT_TRUE(player.waitForText(q.info, kWait));
@@ -200,7 +203,9 @@ class ImportE2E : public ::testing::Test {
       player.send(typedFor.at(line));
       player.send(keys::Enter);
       int cells = scoreBarCells();
-      if (total == 2) EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "\"" << typedFor.at(line) << "\" was not accepted";
+      if (total == 2) {
+        EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "\"" << typedFor.at(line) << "\" was not accepted";
+      }
       EXPECT_EQ(trimRight(player.textAt(15, 10, 60)), shownAnswer.at(line));
       player.send("c");
     }

@@ -44,7 +44,9 @@ class ScriptTerminal final : public Terminal {
   bool mouseAvailable() const override { return mouse; }
   void handOver() override { ++handOvers; }
   void takeBack() override { ++takeBacks; }
+  void bell() override { bells.push_back(clock_.now); }
   int handOvers = 0, takeBacks = 0;
+  std::vector<uint64_t> bells;  // when the bell rang
 
   // Events become available at their time (the clock's now when not given).
   void push(const InputEvent& e, uint64_t atMs = 0) { script.push_back({atMs, e}); }

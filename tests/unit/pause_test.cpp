@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/pc_input.h"
 #include "platform/waiting_points.h"
 #include "support/test_machine.h"
 
@@ -23,10 +24,11 @@ TEST(PauseMs, RunOfPausesKeepsItsTotal) {
   EXPECT_EQ(m.clock.now - start, 30u * 22 + 2);
 }
 
-TEST(PauseMs, LongGapStartsAFreshPause) {
+TEST(PauseMs, AfterAWaitForInputAPauseStartsAfresh) {
   TestMachine m;
   pauseMs(100);
-  m.clock.now += 50;  // waited for a key meanwhile
+  m.key('x', m.clock.now + 50);
+  pumpInput(-1);  // waited for a key meanwhile
   uint64_t before = m.clock.now;
   pauseMs(100);
   EXPECT_EQ(m.clock.now - before, 100u);

@@ -81,27 +81,29 @@ TEST(TextHelpers, RepeatChar) {
 TEST(TextHelpers, ParseNumber) {
   const struct {
     std::string in;
-    double value;
+    long long value;
   } cases[] = {
-      {"12", 12},     {" 12", 12},     {"12 ", 12},   {"+7", 7},       {"-3.5", -3.5}, {"0.25", 0.25},
-      {"1e2", 100},   {"2.5E-1", 0.25}, {"abc", 0},      {"12a", 0},     {"1 2", 0},
-      {"", 0},        {"   ", 0},      {".", 0},      {"-", 0},        {"1e", 0},
+      {"12", 12},     {" 12", 12},     {"12 ", 12},   {"+7", 7},       {"-3", -3},     {"0", 0},
+      {"007", 7},     {"abc", 0},      {"12a", 0},    {"1 2", 0},      {"", 0},        {"   ", 0},
+      {"-", 0},       {"+", 0},        {"+-3", 0},    {"--3", 0},
+      // Not whole numbers: counts never are.
+      {"-3.5", 0},    {"0.25", 0},     {"1e2", 0},    {"2.5E-1", 0},   {".", 0},
       // Forms the C library reads but that are not numbers to the player.
-      {"inf", 0},     {"-infinity", 0}, {"nan", 0},   {"0x1A", 0},     {"1e999", 0},
+      {"inf", 0},     {"-infinity", 0}, {"nan", 0},   {"0x1A", 0},
+      // Beyond the range: not a number, rather than a wrapped one.
+      {"99999999999999999999", 0},     {"9223372036854775807", 9223372036854775807LL},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumber(c.in), c.value) << "[" << c.in << "]";
 }
 
 TEST(TextHelpers, FormatNumber) {
   const struct {
-    double value;
-    int decimals;
+    long long value;
     std::string out;
   } cases[] = {
-      {3.14159, 2, "3.14"}, {2, 0, "2"}, {100, 0, "100"}, {66.666, 1, "66.7"}, {-1.5, 2, "-1.50"}, {0.04, 1, "0.0"},
-      {12, -1, "12"},
+      {2, "2"}, {100, "100"}, {0, "0"}, {-15, "-15"}, {9223372036854775807LL, "9223372036854775807"},
   };
-  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value, c.decimals), c.out) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.out) << c.value;
 }
 
 }  // namespace
