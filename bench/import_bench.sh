@@ -19,7 +19,7 @@ runs=${1:-21}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quizmake -j 8 >/dev/null
+cmake --build "$build" --target quizmake -j 6 >/dev/null
 quizmake=$build/quizmake
 
 work=$(mktemp -d)
