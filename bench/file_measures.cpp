@@ -173,6 +173,76 @@ std::vector<Figure> largeFolder(const BenchConfig& config) {
   return {frame, names, stats};
 }
 
+// The file's pages out of the page cache: it is written back first, so that none stays.
+bool evictFromCache(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool done = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+  ::close(fd);
+  return done;
+}
+
+// Reads the file's first `bytes` in blocks of 1 MiB: what a program that must look at
+// them costs at the least.
+double readFirstBytesMs(const fs::path& path, long long bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  std::vector<char> block(1 << 20);
+  auto t0 = SteadyClock::now();
+  long long done = 0;
+  while (done < bytes) {
+    ssize_t n = ::read(fd, block.data(), std::min<long long>(bytes - done, static_cast<long long>(block.size())));
+    if (n <= 0) break;
+    done += n;
+  }
+  double ms = msSince(t0);
+  ::close(fd);
+  return done == bytes ? ms : -1;
+}
+
+// A dense file of 1 GiB (every record written, none listed for Review, Review allowed)
+// and the title screen of it, its pages in the cache (warm) and evicted before each
+// start (cold); beside them, reading the records up to the last listable one (32,767)
+// ourselves, cold, the least the title screen can cost.
+std::vector<Figure> denseGiBTitleScreens(const BenchConfig& config, const Kind& kind) {
+  const std::string what = std::string("title screen, .") + kind.extension + " of 1 GiB dense, none listed";
+  Figure warm{what + ", warm", "ms", {}, 20.0}, cold{what + ", cold", "ms", {}, 20.0};
+  Figure floor{std::string("reading records 0..32767 of that .") + kind.extension + ", cold (reference)", "ms", {},
+               std::nullopt};
+  const long long records = (1LL << 30) / kind.recordSize;
+  const fs::path path = fs::temp_directory_path() /
+                        ("qp-bench-dense-" + std::to_string(getpid()) + "." + kind.extension);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << quizFile(kind, 0, false);
+    const std::string unlisted = recordOf(kind.recordSize, {{0, "Question of a dense file"}});
+    for (long long r = 2; r < records && out; ++r) out << unlisted;
+    if (!out) return {};
+  }
+  const std::string shown = "contains " + std::to_string(records - 2) + " question(s).";
+  for (int i = 0; i < config.quickRuns; ++i) {
+    for (Figure* f : {&cold, &warm}) {
+      if (f == &cold && !evictFromCache(path)) continue;
+      PtyPlayer p;
+      e2e::PlayerOptions o;
+      o.program = config.player;
+      o.args = {path.string()};
+      if (!p.start(o)) continue;
+      if (p.waitUntil([&] { return p.screenContains(shown) && p.screenContains(kTitleMenuHelp); }, kTimeout))
+        f->samples.push_back(msSince(p.startedAt()));
+      p.send("q");
+      p.waitForExit(Ms(3000));
+    }
+    if (evictFromCache(path)) {
+      double ms = readFirstBytesMs(path, 32768LL * kind.recordSize);
+      if (ms >= 0) floor.samples.push_back(ms);
+    }
+  }
+  std::error_code ec;
+  fs::remove(path, ec);
+  return {warm, cold, floor};
+}
+
 std::vector<Figure> largeQuizFiles(const BenchConfig& config) {
   struct Case {
     std::string name;
@@ -216,6 +286,10 @@ std::vector<Figure> largeQuizFiles(const BenchConfig& config) {
       p.waitForExit(Ms(3000));
     }
     figures.push_back(f);
+  }
+  for (const Kind* kind : {&kTypedAnswer, &kMultipleChoice}) {
+    std::vector<Figure> dense = denseGiBTitleScreens(config, *kind);
+    figures.insert(figures.end(), dense.begin(), dense.end());
   }
   return figures;
 }

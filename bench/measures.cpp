@@ -584,6 +584,12 @@ double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const s
   return done ? ms : -1;
 }
 
+Scenario mainMenuScenario() { return mainMenu(); }
+Scenario fileListScenario() { return fileList(); }
+Scenario matchingPageScenario() { return matchingPage(); }
+Scenario multipleChoiceScenario() { return multipleChoiceQuestion(); }
+Scenario answerEditorScenario() { return typedAnswerQuestion(); }
+
 std::vector<MeasureGroup> allMeasureGroups() {
   std::vector<MeasureGroup> groups = {
       {"start-up", startUp},
@@ -601,6 +607,7 @@ std::vector<MeasureGroup> allMeasureGroups() {
   };
   for (auto& g : rewardMeasureGroups()) groups.push_back(std::move(g));
   for (auto& g : fileMeasureGroups()) groups.push_back(std::move(g));
+  for (auto& g : frameMeasureGroups()) groups.push_back(std::move(g));
   return groups;
 }
 

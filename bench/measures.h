@@ -37,6 +37,8 @@ struct MeasureGroup {
 std::vector<MeasureGroup> allMeasureGroups();
 // The rewards' groups (reward_measures.cpp), part of allMeasureGroups().
 std::vector<MeasureGroup> rewardMeasureGroups();
+// The frames beside dialog and whiptail (frame_measures.cpp), part of allMeasureGroups().
+std::vector<MeasureGroup> frameMeasureGroups();
 
 // One key on the way to a screen, typed once a text is on the terminal (an empty text:
 // after a short pause).
@@ -80,5 +82,13 @@ double keyToFrameMs(const BenchConfig& config, const Scenario& scenario, const s
                     const std::function<bool(e2e::PtyPlayer&)>& finished);
 
 double median(std::vector<double> samples);
+
+// The screens the key figures are taken on: the main menu, the file list of 30, the
+// first matching page, a multiple-choice question, the answer editor.
+Scenario mainMenuScenario();
+Scenario fileListScenario();
+Scenario matchingPageScenario();
+Scenario multipleChoiceScenario();
+Scenario answerEditorScenario();
 
 }  // namespace qp::bench

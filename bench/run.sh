@@ -7,12 +7,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# dialog is measured beside the player (start-up); the benchmark alone needs it.
-if ! command -v dialog >/dev/null 2>&1; then
-  if [ "$(id -u)" = 0 ]; then apt-get install -y -qq dialog >/dev/null || true
-  elif command -v sudo >/dev/null 2>&1; then sudo apt-get install -y -qq dialog >/dev/null || true
-  else echo "dialog is not installed (sudo apt-get install dialog): no figures beside it"; fi
-fi
+# dialog and whiptail are measured beside the player (start-up, frames); the benchmark
+# alone needs them.
+for box in dialog whiptail; do
+  if ! command -v "$box" >/dev/null 2>&1; then
+    if [ "$(id -u)" = 0 ]; then apt-get install -y -qq "$box" >/dev/null || true
+    elif command -v sudo >/dev/null 2>&1; then sudo apt-get install -y -qq "$box" >/dev/null || true
+    else echo "$box is not installed (sudo apt-get install $box): no figures beside it"; fi
+  fi
+done
 
 # The build's own output only when it fails. The driver, qp_bench, is a target of the
 # same build (bench/CMakeLists.txt).

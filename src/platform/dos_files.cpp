@@ -188,6 +188,7 @@ int RecordFile::open(const std::string& name, int recordSize) {
   name_ = name;
   recordSize_ = recordSize > 0 ? recordSize : 1;
   pos_ = 0;
+  bytesRead_ = 0;
   int fd = -1;
   if (int err = openForReading(name, fd)) return err;
   fd_ = fd;
@@ -244,6 +245,7 @@ int RecordFile::readRecords(uint8_t* records, int64_t count, int64_t& wholeRead)
     total += n;
   }
   pos_ += total;
+  bytesRead_ += total;
   wholeRead = total / recordSize_;
   return total == want ? 0 : kErrDiskRead;
 }

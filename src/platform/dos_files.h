@@ -62,11 +62,15 @@ class RecordFile {
   // before it lie in a hole of a sparse file. `record` itself when the system cannot
   // tell; the record count when only holes follow.
   int64_t nextDataRecord(int64_t record) const;
+  // Every byte read since the file was opened: what a screen cost, for those who check
+  // that it reads no more than it needs.
+  int64_t bytesRead() const { return bytesRead_; }
 
  private:
   int fd_ = -1;
   int recordSize_ = 1;
   int64_t pos_ = 0;  // bytes
+  int64_t bytesRead_ = 0;
   std::string name_;
 };
 

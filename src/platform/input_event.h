@@ -11,8 +11,9 @@ struct InputEvent {
   // Key: the BIOS keystroke. ascii 0 means an extended key identified by scan.
   uint8_t ascii = 0;
   uint8_t scan = 0;
-  // Mouse: pointer cell on the terminal, from 0, and the button of a press or release
-  // (1 left, 2 right, 4 middle).
+  // Mouse: pointer cell on the 80 x 25 screen, from 0 (the terminal's cell less where the
+  // screen stands on it: centred, or its top row left out on a terminal of 24 rows), and
+  // the button of a press or release (1 left, 2 right, 4 middle).
   int x = 0;
   int y = 0;
   uint8_t button = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // How the PC's attribute byte looks on a terminal: the colour depth a terminal offers,
-// the colour pair and the attributes of one cell. Pure rules, decided without curses,
+// the colour pair and the attributes of one cell. Pure rules, decided apart from the terminal,
 // so that they can be checked cell by cell.
 #include <cstdint>
 

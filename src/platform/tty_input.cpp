@@ -35,6 +35,11 @@ bool TtyTerminal::readEvent(InputEvent& ev, int timeoutMs) {
       // While the notice is up, keys and mouse are held back from the program.
       if (!small_) {
         if (!decoder_.pending()) escSince_ = 0;
+        if (ev.kind != InputEvent::Kind::Key) {
+          // From the terminal's cell to the screen's: centred, or its top row left out.
+          ev.x -= writer_.originCol();
+          ev.y -= writer_.originRow();
+        }
         return true;
       }
     }

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <locale.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,44 +14,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/curses_api.h"
 #include "platform/job_control.h"
 #include "platform/mouse_modes.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_restore.h"
 
 namespace qp {
 
 namespace {
 
-// What curses is told of a terminal larger than this: the 80 x 25 screen is centred in
-// that much of it. Curses keeps several cells per cell of the terminal and repaints
-// them all, so a window of 20,000 x 20,000 would take gigabytes and seconds; a 4K
-// display at its smallest font is about 640 x 320.
-constexpr int kMaxRows = 320, kMaxCols = 640;
-
 TtyTerminal* gTty = nullptr;
-
-// A capability's bytes as they are written without curses: its padding ("$<50>", a
-// delay for terminals of long ago) is left out.
-void appendCap(std::string& out, const char* name) {
-  const char* s = tigetstr(const_cast<char*>(name));
-  if (!s || s == reinterpret_cast<char*>(-1)) return;
-  while (*s) {
-    if (s[0] == '$' && s[1] == '<') {
-      const char* end = std::strchr(s, '>');
-      if (end) {
-        s = end + 1;
-        continue;
-      }
-    }
-    out += *s++;
-  }
-}
-
-bool capPresent(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  return s && s != reinterpret_cast<char*>(-1) && *s;
-}
 
 bool realSize(int& rows, int& cols) {
   struct winsize ws {};
@@ -61,48 +33,11 @@ bool realSize(int& rows, int& cols) {
   return true;
 }
 
-// Curses reads the size itself when it starts; for a giant window it is handed the
-// capped size through the environment, which is then put back as it was.
-class CappedSizeForCurses {
- public:
-  CappedSizeForCurses() {
-    int rows, cols;
-    if (!realSize(rows, cols) || (rows <= kMaxRows && cols <= kMaxCols)) return;
-    active_ = true;
-    save("LINES", lines_, hadLines_);
-    save("COLUMNS", columns_, hadColumns_);
-    setenv("LINES", std::to_string(std::min(rows, kMaxRows)).c_str(), 1);
-    setenv("COLUMNS", std::to_string(std::min(cols, kMaxCols)).c_str(), 1);
-  }
-  ~CappedSizeForCurses() {
-    if (!active_) return;
-    put("LINES", lines_, hadLines_);
-    put("COLUMNS", columns_, hadColumns_);
-  }
-
- private:
-  static void save(const char* name, std::string& value, bool& had) {
-    const char* v = getenv(name);
-    had = v != nullptr;
-    if (v) value = v;
-  }
-  static void put(const char* name, const std::string& value, bool had) {
-    if (had) setenv(name, value.c_str(), 1);
-    else unsetenv(name);
-  }
-  bool active_ = false;
-  std::string lines_, columns_;
-  bool hadLines_ = false, hadColumns_ = false;
-};
+// xterm's window title saved and restored: the user's title comes back as it was.
+constexpr char kPushTitle[] = "\033[22;0t";
+constexpr char kPopTitle[] = "\033[23;0t";
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// Curses keeps what it set up for a terminal it then cannot start (an unknown entry);
-// the player ends right after, so the sanitizer build is told it is no leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
 
 TtyTerminal::~TtyTerminal() {
   stop();
@@ -136,108 +71,83 @@ bool TtyTerminal::start(std::string& whyNot) {
     wakeWrite_ = pipefd[1];
   }
   // From here until the terminal can be given back, no signal gets in; the handlers are
-  // ours and in place before curses starts, so curses installs none of its own.
+  // in place before anything is changed.
   tty::holdSignals();
   tty::installHandlers(wakeWrite_);
-  {
-    CappedSizeForCurses capped;
-    screen_ = newterm(nullptr, stdout, stdin);
-  }
-  if (!screen_ || !capPresent("cup")) {
-    // Refused before anything was shown: curses keeps what it would send until a
-    // refresh, and its mode changes are undone here.
-    if (haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
+  if (!readTerminalCaps(STDOUT_FILENO, caps_)) {
+    // Refused before anything was changed or shown.
     tty::removeHandlers();
     tty::releaseSignals();
     const char* term = getenv("TERM");
     whyNot = std::string("this terminal (TERM=") + (term ? term : "") + ") cannot show a full screen";
     return false;
   }
-  set_term(screen_);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  typeahead(-1);  // input is ours; a waiting key must not cut a frame short
-  // Input is ours: no flow control, no CR translation; Ctrl-C and Ctrl-Z stay signals.
-  struct termios t;
-  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+  // Input is ours: no echo, no line editing, no flow control, no CR translation; Ctrl-C
+  // and Ctrl-Z stay signals.
+  struct termios t = original;
+  if (haveOriginal) {
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     t.c_lflag |= ISIG;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
-    def_prog_mode();
-  } else {
-    t = original;
+    tty::setModes(original, t);
   }
-  if (haveOriginal) tty::setModes(original, t);
 
   // A non-empty NO_COLOR asks for no colours: the monochrome mapping.
   const char* noColourSetting = getenv("NO_COLOR");
   const bool noColour = noColourSetting && *noColourSetting;
-  if (!noColour && has_colors()) start_color();
-  colours_ = chooseColours(has_colors(), COLORS, COLOR_PAIRS, noColour);
-  if (colours_.compactPairs) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  else if (colours_.depth != ColourDepth::Mono) use_default_colors();
-  mouse_ = capPresent("kmous");
-  if (capPresent("Ss")) cursorStyle_ = tigetstr(const_cast<char*>("Ss"));
+  const bool hasColours = caps_.colours > 0 && caps_.pairs > 0 && !caps_.setaf.empty() && !caps_.setab.empty();
+  colours_ = chooseColours(hasColours, caps_.colours, caps_.pairs, noColour);
+  mouse_ = caps_.mouse;
+  writer_ = FrameWriter(caps_, colours_, utf8_);
 
   // Sequences for leaving and re-entering, ready for the signal handlers and for a
   // child program. Both leavings give the terminal back plain: no mouse reports, the
   // user's cursor and attributes.
-  std::string plain;
-  appendCap(plain, "Se");
-  appendCap(plain, "sgr0");
-  appendCap(plain, "cnorm");
-  handOver_ = kMouseReportingOff;
-  appendCap(handOver_, "rmkx");
-  handOver_ += plain;
-  std::string leave = kMouseReportingOff + plain;
+  const std::string plain = caps_.cursorStyleReset + caps_.sgr0 + caps_.cnorm;
+  handOver_ = kMouseReportingOff + caps_.rmkx + plain;
   // The player's screen is cleared before it is left, as a normal end leaves it: a
   // terminal whose window grew meanwhile may bring rows of it back onto the user's own
-  // screen when it switches back.
-  appendCap(leave, "clear");
-  appendCap(leave, "rmcup");
+  // screen when it switches back. The user's window title comes back with it.
+  leave_ = kMouseReportingOff + plain + caps_.clear;
+  if (caps_.xtermTitle) {
+    pushTitle_ = kPushTitle;
+    leave_ += kPopTitle;
+  } else if (writer_.setsTitle()) {
+    leave_ += caps_.dsl;
+  }
+  leave_ += caps_.rmcup;
   // Shown again after leaving: switching back to the main screen restores the cursor
   // state saved on the way in, and a terminal that keeps visibility with the saved
-  // cursor (ESC 7, which curses sends around a scroll) would bring back a hidden one.
-  appendCap(leave, "cnorm");
-  std::string enter;
-  appendCap(enter, "smcup");
-  if (mouse_) enter += kMouseReportingOn;
-  tty::setSequences(leave, enter);
+  // cursor would bring back a hidden one.
+  leave_ += caps_.cnorm;
+  enter_ = caps_.smcup;
+  if (mouse_) enter_ += kMouseReportingOn;
+  const std::string enter = caps_.smcup + pushTitle_ + (mouse_ ? kMouseReportingOn : "");
+  tty::setSequences(leave_, enter);
   // Any child may have left colours set, and modes that put what comes after
-  // elsewhere than curses means it: origin mode (relative to a scroll region; the region
-  // itself is set from the size at the time), autowrap, insert mode, the character
-  // sets, application keys. None of these clears the screen; plain attributes are what
-  // ncurses believes it sent last.
-  enter_ = enter;
-  appendCap(modeResets_, "sgr0");
-  const bool vtModes = capPresent("csr");
+  // elsewhere than the frame writer means it: origin mode (relative to a scroll region;
+  // the region itself is set from the size at the time), autowrap, insert mode, the
+  // character sets, application keys. None of these clears the screen.
+  modeResets_ = caps_.sgr0;
+  const bool vtModes = !caps_.csr.empty();
   if (vtModes) {
-    scrollRegion_ = tigetstr(const_cast<char*>("csr"));
+    scrollRegion_ = caps_.csr;
     modeResets_ += "\033[?6l";
   }
-  appendCap(modeResets_, "smam");
-  appendCap(modeResets_, "rmir");
-  appendCap(modeResets_, "enacs");
-  appendCap(modeResets_, "rmacs");
+  modeResets_ += caps_.smam + caps_.rmir + caps_.enacs + caps_.rmacs;
   // G0 shifted in (SI), which rmacs leaves alone where it only sets G0 to ASCII.
   if (vtModes) modeResets_ += "\017";
-  appendCap(modeResets_, "rmkx");
-  hasAlternateScreen_ = capPresent("smcup");
+  modeResets_ += caps_.rmkx;
+  hasAlternateScreen_ = !caps_.smcup.empty();
   // The bell as the terminal describes it; a terminal that names none still knows BEL.
-  appendCap(bell_, "bel");
-  if (bell_.empty()) bell_ = "\a";
+  bell_ = caps_.bel.empty() ? "\a" : caps_.bel;
 
-  // Curses keeps its entering of the screen until a refresh: send it now, so that the
-  // leave sequence of a signal from here on always has an entered screen to leave.
-  refresh();
-  if (mouse_) tty::writeAll(STDOUT_FILENO, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+  // The screen is entered at once, so that the leave sequence of a signal from here on
+  // always has an entered screen to leave.
+  tty::writeAll(STDOUT_FILENO, enter.data(), enter.size());
   tty::setActive(true);
   started_ = true;
   // A resume during a sleep of the clock (a tune) is answered at once, and a resize
@@ -246,7 +156,7 @@ bool TtyTerminal::start(std::string& whyNot) {
     if (gTty) gTty->checkSignals();
   });
   onResize();
-  if (realRows_ < 25 || realCols_ < 80) {
+  if (small_) {
     // Ask an xterm-like terminal to grow; if it does, the resize repaints.
     tty::writeAll(STDOUT_FILENO, "\033[8;25;80t", 10);
   }
@@ -262,37 +172,18 @@ void TtyTerminal::stop() {
   tty::holdSignals();
   job::setContinueHook(nullptr);
   tty::restoreFileFlags();
-  tty::writeAll(STDOUT_FILENO, kMouseReportingOff, sizeof kMouseReportingOff - 1);
-  std::string tail;
-  appendCap(tail, "Se");
-  appendCap(tail, "clear");  // as the signal handlers leave it (see start)
-  tty::writeAll(STDOUT_FILENO, tail.data(), tail.size());
-  curs_set(1);
-  endwin();
-  fflush(stdout);
-  // After the main screen is back, for the reason given with the leave sequence.
-  std::string shown;
-  appendCap(shown, "cnorm");
-  tty::writeAll(STDOUT_FILENO, shown.data(), shown.size());
-  if (screen_) {
-    delscreen(screen_);
-    screen_ = nullptr;
-  }
+  tty::writeAll(STDOUT_FILENO, leave_.data(), leave_.size());  // as the signal handlers leave it
+  releaseTerminalCaps();
   tty::restoreModes();
   tty::setActive(false);
   tty::releaseSignals();
 }
 
 void TtyTerminal::onResize() {
-  int r, c;
-  const bool known = realSize(r, c);
-  if (known) resizeterm(std::min(r, kMaxRows), std::min(c, kMaxCols));
-  getmaxyx(stdscr, rows_, cols_);
-  realRows_ = known ? r : rows_;
-  realCols_ = known ? c : cols_;
-  small_ = realRows_ < 25 || realCols_ < 80;
-  offX_ = small_ ? 0 : (cols_ - 80) / 2;
-  offY_ = small_ ? 0 : (rows_ - 25) / 2;
+  int r = 24, c = 80;
+  realSize(r, c);
+  writer_.setSize(r, c);
+  small_ = writer_.tooSmall();
   dirty_ = true;
 }
 
@@ -305,30 +196,26 @@ void TtyTerminal::checkSignals() {
 void TtyTerminal::takeBackIfContinued() {
   if (!job::takeContinued() || !started_ || !tty::active()) return;
   // Stopped by Ctrl-Z (the terminal given back) or from outside (left as it was, the
-  // shell's since): either way someone else has had the terminal.
+  // shell's since): either way someone else has had the terminal, and its window title.
   job::waitForForeground();
   job::takeContinued();  // the continues of that wait belong to this one
-  reenter(true);
+  reenter(true, true);
+  writer_.forgetTitle();
   forgetShownScreen();
 }
 
-void TtyTerminal::reenter(bool enterScreen) {
+void TtyTerminal::reenter(bool enterScreen, bool pushTitle) {
   tty::restoreFileFlags();
   tty::restoreProgramModes();
   std::string sequence = enterScreen ? enter_ : std::string(mouse_ ? kMouseReportingOn : "");
+  if (pushTitle) sequence += pushTitle_;
   sequence += modeResets_;
-  if (!scrollRegion_.empty()) {
-    const char* region = tiparm(scrollRegion_.c_str(), 0, std::max(realRows_, rows_) - 1);
-    if (region) sequence += region;
-  }
+  if (!scrollRegion_.empty()) sequence += capWith(scrollRegion_, 0, writer_.rows() - 1);
   tty::writeAll(STDOUT_FILENO, sequence.data(), sequence.size());
-  // The cursor shows now (the leaving showed it; so may the child). curses is told, so
-  // that hiding it again where the screen hides it is not taken for nothing to do.
-  curs_set(1);
-  // Where the cursor stands nobody knows (setting the region moved it too): the next
-  // move curses makes is an absolute one.
-  mvcur(-1, -1, 0, 0);
-  shownShape_ = -1;
+  // The cursor shows now (the leaving showed it; so may the child), and where it stands
+  // nobody knows (setting the region moved it too); the attributes are plain.
+  writer_.forgetCursor();
+  writer_.forgetPen();
 }
 
 TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
@@ -368,24 +255,22 @@ TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
 void TtyTerminal::handOver() {
   if (!tty::active()) return;
   // The child gets the terminal as a shell would leave it, on the screen as it stands:
-  // nothing is cleared, so it writes over the player's screen. ncurses is told of the
-  // plain attributes and the shown cursor, so its idea of the terminal stays true.
-  // The child's output begins at the program's cursor, as on the PC, not wherever the
-  // last frame happened to leave the terminal's.
-  if (haveScreen_ && !small_) {
-    wmove(stdscr, offY_ + last_.cursorRow - 1, offX_ + last_.cursorCol - 1);
-    wrefresh(stdscr);
-  }
-  vidattr(A_NORMAL);
-  curs_set(1);
-  fflush(stdout);
+  // nothing is cleared, so it writes over the player's screen. The child's output
+  // begins at the program's cursor, as on the PC, not wherever the last frame happened
+  // to leave the terminal's.
+  std::string out;
+  const int row = writer_.originRow() + last_.cursorRow - 1, col = writer_.originCol() + last_.cursorCol - 1;
+  if (haveScreen_ && !small_ && row >= 0) out = capWith(caps_.cup, row, col);
+  out += handOver_;
   tty::restoreFileFlags();
-  tty::writeAll(STDOUT_FILENO, handOver_.data(), handOver_.size());
+  send(out);
+  writer_.forgetPen();
+  writer_.forgetCursor();
   tty::restoreModes();
 }
 
 void TtyTerminal::bell() {
-  // Written at once, between frames: curses holds nothing back after a refresh.
+  // Written at once, between frames: every frame has gone out whole in its own write.
   if (tty::active()) tty::writeAll(STDOUT_FILENO, bell_.data(), bell_.size());
 }
 
@@ -406,7 +291,8 @@ void TtyTerminal::takeBack() {
   // the player's screen. A terminal that cannot say is taken to be on it, as a
   // program that only writes leaves it.
   const bool keep = !stoppedMeanwhile && (!hasAlternateScreen_ || askAlternateScreen() != ScreenAsked::Off);
-  reenter(!keep);
+  reenter(!keep, stoppedMeanwhile);
+  if (stoppedMeanwhile) writer_.forgetTitle();
   if (keep) repaintInFullAfterNextFrame();
   else forgetShownScreen();
 }

@@ -1,22 +1,24 @@
 #pragma once
-// The real terminal: curses for output, our own decoder for input, xterm mouse
-// reporting, the alternate screen, and the terminal given back exactly as it was
-// found on every way out (normal end, I/O error stop, signals, crashes).
+// The real terminal: our own frame writer on the terminal's terminfo strings for
+// output, our own decoder for input, xterm mouse reporting, the alternate screen, the
+// window title, and the terminal given back exactly as it was found on every way out
+// (normal end, I/O error stop, signals, crashes).
 //
 // The work is split by concern: tty_terminal.cpp takes the terminal over and gives it
-// back, tty_presenter.cpp draws video memory, tty_input.cpp waits for and decodes
-// input, terminal_restore.cpp is what the signal handlers do, terminal_colours.cpp and
-// narrow_glyph.cpp choose how a cell looks.
+// back, tty_presenter.cpp draws video memory (frame_writer.cpp renders it),
+// tty_input.cpp waits for and decodes input, terminal_restore.cpp is what the signal
+// handlers do, terminal_caps.cpp reads the terminal's description, terminal_colours.cpp
+// and narrow_glyph.cpp choose how a cell looks.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/frame_writer.h"
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_colours.h"
 #include "platform/video.h"
-
-struct screen;  // curses' SCREEN
 
 namespace qp {
 
@@ -60,35 +62,30 @@ class TtyTerminal final : public Terminal {
   // with what that one may have left set (scroll region, origin mode, autowrap, insert
   // mode, character sets, file flags) put right, without clearing the screen; the
   // alternate screen entered again when enterScreen.
-  void reenter(bool enterScreen);
+  // The user's window title is saved again when pushTitle (it was given back as the
+  // terminal was left).
+  void reenter(bool enterScreen, bool pushTitle);
   // Whether the terminal shows the alternate screen, as it reports it.
   enum class ScreenAsked { On, Off, Unknown };
   ScreenAsked askAlternateScreen();
   void fullRepaint();
-  void drawNotice();
-  void drawCell(int row, int col, const Cell& cell);
-  void setCursor(const VideoMemory& screen);
+  // One frame's bytes in one write (more only when the terminal takes less at once).
+  void send(const std::string& bytes);
 
   bool utf8_ = true;
   bool mouse_ = false;
   ColourSupport colours_;
-  bool pairInit_[kMaxColourPair + 1] = {};
-  // The terminal's size as curses knows it (at most kMaxRows x kMaxCols), the real size
-  // for the notice, and where the 80 x 25 screen stands.
-  int rows_ = 25, cols_ = 80, realRows_ = 25, realCols_ = 80, offX_ = 0, offY_ = 0;
+  TerminalCaps caps_;
+  FrameWriter writer_;
   bool small_ = false;
-  bool dirty_ = true;  // everything must be drawn again
-  // After a child program: the next frame drawn as a difference, the one after in full.
-  enum class AfterChild { None, DifferenceNext, FullNext };
-  AfterChild afterChild_ = AfterChild::None;
+  bool dirty_ = true;  // everything must be drawn again, now
   bool haveScreen_ = false;
-  VideoMemory last_;   // what the program last showed, for repaints
-  VideoMemory shown_;  // what is on the terminal
-  int shownShape_ = -1;
-  int shownCol_ = 0, shownRow_ = 0;
-  std::string cursorStyle_;  // Ss capability, empty when the terminal has none
+  VideoMemory last_;  // what the program last showed, for repaints
+  std::string frame_;  // the buffer each frame is rendered into
+  std::string leave_;        // gives the terminal back as it was found
   std::string handOver_;     // leaves the terminal plain for a child program
   std::string enter_;        // enters the player's screen: alternate screen, mouse
+  std::string pushTitle_;    // saves the user's window title, where it can be saved
   std::string modeResets_;   // what a child may have left set, put back
   std::string scrollRegion_;  // csr capability, empty when the terminal has none
   bool hasAlternateScreen_ = false;
@@ -97,7 +94,6 @@ class TtyTerminal final : public Terminal {
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;
   bool started_ = false;
-  ::screen* screen_ = nullptr;
 };
 
 // Takes over the terminal. Null, with the reason in whyNot, when there is none that

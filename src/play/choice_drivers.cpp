@@ -1,6 +1,7 @@
 #include "play/drivers.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "play/choice_play.h"
 #include "play/driver_screens.h"
@@ -51,12 +52,14 @@ void runChoiceDriver(const std::string& fileName) {
   QuizHeader header = file.readHeader();
   const std::string titleLine = buildTitleLine(header);
   const uint8_t reviewAllowed = file.readIntro(header);
-  const ReviewScan scan = file.scanReview();
-  ListTable reviewList = listTableOf(scan.entries);
+  // The title screen needs only to know whether Review is offered; the list of up to 100
+  // captions is read when Review is first chosen.
+  const bool withReview = file.offersReview(reviewAllowed);
+  std::optional<ReviewScan> scan;
+  ListTable reviewList;
   int choice = 1;
   flushKeyboard();
 
-  const bool withReview = scan.anyListed() && reviewAllowed != 0;
   const BarMenu& menu = withReview ? quizMenu : quizMenuShort;
   const int quit = withReview ? 3 : 2;
   while (choice != quit) {
@@ -65,8 +68,12 @@ void runChoiceDriver(const std::string& fileName) {
     if (choice == 1) {
       Kind::play(file, header, titleLine, count);
     } else if (withReview && choice == 2) {
-      reviewQuestions(reviewList, Kind::reviewWidth, scan.count(),
-                      [&](int k) { showInformation(file.readRecord(scan.reviewRecord(k)).infoLines); });
+      if (!scan) {
+        scan = file.scanReview();
+        reviewList = listTableOf(scan->entries);
+      }
+      reviewQuestions(reviewList, Kind::reviewWidth, scan->count(),
+                      [&](int k) { showInformation(file.readRecord(scan->reviewRecord(k)).infoLines); });
     }
   }
 }

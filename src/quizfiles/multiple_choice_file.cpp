@@ -1,5 +1,7 @@
 #include "quizfiles/multiple_choice_file.h"
 
+#include <algorithm>
+
 #include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
@@ -13,8 +15,17 @@ MultipleChoiceFile::MultipleChoiceFile(const std::string& name)
 MultipleChoiceFile openMultipleChoiceFile(const std::string& name) { return MultipleChoiceFile(name); }
 
 MultipleChoiceRecord MultipleChoiceFile::readRecord(int recordNumber) {
-  std::vector<uint8_t> bytes = readRecordBytes(recordNumber);
-  const uint8_t* b = bytes.data();
+  return decodeRecord(readRecordBytes(recordNumber).data());
+}
+
+std::vector<MultipleChoiceRecord> MultipleChoiceFile::readQuestions(int first, int count) {
+  std::vector<MultipleChoiceRecord> questions;
+  questions.reserve(static_cast<size_t>(std::max(count, 0)));
+  forEachRecord(int64_t{first} + 1, count, [&](const uint8_t* b) { questions.push_back(decodeRecord(b)); });
+  return questions;
+}
+
+MultipleChoiceRecord MultipleChoiceFile::decodeRecord(const uint8_t* b) const {
   MultipleChoiceRecord record;
   decodeSharedFields(b, record.questionLines, record.reviewCaption, record.infoLines);
   // The fields between the question lines and the caption: the right answer and the wrong ones.

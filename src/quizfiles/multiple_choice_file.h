@@ -4,11 +4,12 @@
 // review flag, record i + 1 question i.
 //
 // A driver reads it in this order: openMultipleChoiceFile, readHeader, questionCount,
-// readIntro (giving reviewAllowed), scanReview (Review is offered when reviewAllowed is
-// nonzero and the scan listed anything); then readQuestion(i) in the play and
+// readIntro (giving reviewAllowed), offersReview(reviewAllowed) for the title screen's
+// menu; then readQuestion(i) in the play, and when Review is chosen scanReview and
 // readRecord(scan.reviewRecord(k)) for review entry k.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "quizfiles/question_record_file.h"
 
@@ -23,18 +24,21 @@ struct MultipleChoiceRecord {
 };
 
 // An open multiple-choice file, owned by its driver and closed with it. Besides what
-// every question record file gives (questionCount, readHeader, readIntro, scanReview),
-// it decodes its records.
+// every question record file gives (questionCount, readHeader, readIntro, offersReview,
+// scanReview), it decodes its records.
 class MultipleChoiceFile : public QuestionRecordFile {
  public:
   // The question of a record number (2 for question 1); past the end, the I/O error stop.
   MultipleChoiceRecord readRecord(int recordNumber);
   // Question n (1..questionCount), which is record n + 1.
   MultipleChoiceRecord readQuestion(int n) { return readRecord(n + 1); }
+  // Questions first..first + count - 1 in one go, for a reader of the whole quiz.
+  std::vector<MultipleChoiceRecord> readQuestions(int first, int count);
 
  private:
   friend MultipleChoiceFile openMultipleChoiceFile(const std::string& name);
   explicit MultipleChoiceFile(const std::string& name);
+  MultipleChoiceRecord decodeRecord(const uint8_t* bytes) const;
 };
 
 // Opens the file; a failure is the I/O error stop (the DOS error number of the open).

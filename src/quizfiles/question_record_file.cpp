@@ -71,26 +71,40 @@ bool QuestionRecordFile::recordListed(const uint8_t* record) const {
   return listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
 }
 
-ReviewScan QuestionRecordFile::scanReview() {
+bool QuestionRecordFile::offersReview(uint8_t reviewAllowed) {
+  if (reviewAllowed == 0) {
+    // Nothing need be read to know Review is never offered; the damaged tail stops all the same.
+    stopAtPartialRecord(*file_, kQuestionRecordHeaderRecords);
+    return false;
+  }
+  return scanListed(1).anyListed();
+}
+
+ReviewScan QuestionRecordFile::scanReview() { return scanListed(kReviewListSize); }
+
+ReviewScan QuestionRecordFile::scanListed(int entries) {
   // Reading on to the end of the file would meet a damaged tail: its size tells it.
   stopAtPartialRecord(*file_, kQuestionRecordHeaderRecords);
   ReviewScan scan;
   const int64_t size = layout_.recordSize;
-  // Records are read a block at a time: a file whose listable questions are few and
-  // far apart (or none) is read at the speed of the disk, not of a read per record.
-  const int64_t block = std::max<int64_t>(1, (int64_t{1} << 20) / size);
-  std::vector<uint8_t> records(static_cast<size_t>(block * size));
+  // Records are read a block at a time, so a file whose listable questions are few and
+  // far apart (or none) is read at the speed of the disk, not of a read per record. The
+  // blocks start small and grow, so that a file whose first question is listed reads
+  // little more than that question.
+  const int64_t largest = std::max<int64_t>(1, (int64_t{1} << 20) / size);
+  int64_t block = std::min<int64_t>(16, largest);
+  std::vector<uint8_t> records(static_cast<size_t>(largest * size));
   int64_t next = kQuestionRecordHeaderRecords;
-  const int64_t end = file_->recordCount();
-  // The list is full at 100 entries; nothing past them can change it.
-  while (next < end && scan.count() < kReviewListSize) {
+  const int64_t end = std::min(file_->recordCount(), kLastListableRecord + 1);
+  // The list is full at its entries; nothing past them can change it.
+  while (next < end && scan.count() < entries) {
     // A hole reads as zeros, which hold no caption: it is passed over unread.
     next = file_->nextDataRecord(next);
     if (next >= end) break;
     const int64_t n = std::min(block, end - next);
     seekQuizRecord(*file_, next);
     readQuizRecords(*file_, records.data(), n);
-    for (int64_t i = 0; i < n && scan.count() < kReviewListSize; ++i) {
+    for (int64_t i = 0; i < n && scan.count() < entries; ++i) {
       const uint8_t* record = records.data() + i * size;
       if (!recordListed(record)) continue;
       scan.entries.push_back(
@@ -98,8 +112,24 @@ ReviewScan QuestionRecordFile::scanReview() {
       scan.reviewRecords.push_back(static_cast<int32_t>(next + i));
     }
     next += n;
+    block = std::min(block * 4, largest);
   }
   return scan;
+}
+
+void QuestionRecordFile::forEachRecord(int64_t first, int64_t count,
+                                       const std::function<void(const uint8_t*)>& decode) {
+  if (count <= 0) return;
+  const int64_t size = layout_.recordSize;
+  const int64_t block = std::max<int64_t>(1, std::min<int64_t>(count, (int64_t{1} << 20) / size));
+  std::vector<uint8_t> records(static_cast<size_t>(block * size));
+  seekQuizRecord(*file_, first);
+  for (int64_t done = 0; done < count;) {
+    const int64_t n = std::min(block, count - done);
+    readQuizRecords(*file_, records.data(), n);
+    for (int64_t i = 0; i < n; ++i) decode(records.data() + i * size);
+    done += n;
+  }
 }
 
 std::vector<uint8_t> QuestionRecordFile::readRecordBytes(int64_t recordNumber) {

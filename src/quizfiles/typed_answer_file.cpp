@@ -1,5 +1,7 @@
 #include "quizfiles/typed_answer_file.h"
 
+#include <algorithm>
+
 #include "quizfiles/quiz_rules.h"
 #include "quizfiles/record_reader.h"
 
@@ -13,8 +15,17 @@ TypedAnswerFile::TypedAnswerFile(const std::string& name)
 TypedAnswerFile openTypedAnswerFile(const std::string& name) { return TypedAnswerFile(name); }
 
 TypedAnswerRecord TypedAnswerFile::readRecord(int recordNumber) {
-  std::vector<uint8_t> bytes = readRecordBytes(recordNumber);
-  const uint8_t* b = bytes.data();
+  return decodeRecord(readRecordBytes(recordNumber).data());
+}
+
+std::vector<TypedAnswerRecord> TypedAnswerFile::readQuestions(int first, int count) {
+  std::vector<TypedAnswerRecord> questions;
+  questions.reserve(static_cast<size_t>(std::max(count, 0)));
+  forEachRecord(int64_t{first} + 1, count, [&](const uint8_t* b) { questions.push_back(decodeRecord(b)); });
+  return questions;
+}
+
+TypedAnswerRecord TypedAnswerFile::decodeRecord(const uint8_t* b) const {
   TypedAnswerRecord record;
   decodeSharedFields(b, record.questionLines, record.reviewCaption, record.infoLines);
   // The fields between the question lines and the caption: the answer shown and the ones

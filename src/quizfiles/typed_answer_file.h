@@ -4,11 +4,12 @@
 // scan is its own, apart from any multiple-choice file's.
 //
 // A driver reads it in this order: openTypedAnswerFile, readHeader, questionCount,
-// readIntro (giving reviewAllowed), scanReview (Review is offered when reviewAllowed is
-// nonzero and the scan listed anything); then readQuestion(i) in the play and
+// readIntro (giving reviewAllowed), offersReview(reviewAllowed) for the title screen's
+// menu; then readQuestion(i) in the play, and when Review is chosen scanReview and
 // readRecord(scan.reviewRecord(k)) for review entry k.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "quizfiles/question_record_file.h"
 
@@ -23,18 +24,21 @@ struct TypedAnswerRecord {
 };
 
 // An open typed-answer file, owned by its driver and closed with it. Besides what every
-// question record file gives (questionCount, readHeader, readIntro, scanReview), it
-// decodes its records.
+// question record file gives (questionCount, readHeader, readIntro, offersReview,
+// scanReview), it decodes its records.
 class TypedAnswerFile : public QuestionRecordFile {
  public:
   // The question of a record number (2 for question 1); past the end, the I/O error stop.
   TypedAnswerRecord readRecord(int recordNumber);
   // Question n (1..questionCount), which is record n + 1.
   TypedAnswerRecord readQuestion(int n) { return readRecord(n + 1); }
+  // Questions first..first + count - 1 in one go, for a reader of the whole quiz.
+  std::vector<TypedAnswerRecord> readQuestions(int first, int count);
 
  private:
   friend TypedAnswerFile openTypedAnswerFile(const std::string& name);
   explicit TypedAnswerFile(const std::string& name);
+  TypedAnswerRecord decodeRecord(const uint8_t* bytes) const;
 };
 
 // Opens the file; a failure is the I/O error stop (the DOS error number of the open).

@@ -150,6 +150,8 @@ bool PtyPlayer::start(const PlayerOptions& o) {
   rows_ = o.rows;
   cols_ = o.cols;
   growOnRequest_ = o.growOnRequest;
+  slowReaderMs_ = o.slowReaderMs;
+  title_ = o.windowTitle;
 
   // The terminal.
   vt_ = vterm_new(rows_, cols_);
@@ -243,6 +245,10 @@ void PtyPlayer::send(std::string_view bytes) {
   }
 }
 
+void PtyPlayer::pressKey(VTermKey key) {
+  if (vt_) vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);  // onOutput writes it to the pty
+}
+
 bool PtyPlayer::readOnce(int timeoutMs) {
   if (master_ < 0 || drained_) return false;
   pollfd p{master_, POLLIN, 0};
@@ -253,8 +259,14 @@ bool PtyPlayer::readOnce(int timeoutMs) {
   for (;;) {
     ssize_t n = ::read(master_, buf, sizeof buf);
     if (n > 0) {
+      reads_.push_back(ReadRecord{Clock::now(), output_.size(), static_cast<size_t>(n)});
       feed(buf, static_cast<size_t>(n));
       any = true;
+      if (slowReaderMs_ > 0) {
+        // Busy with what it read: the next read takes whatever piled up meanwhile.
+        usleep(static_cast<useconds_t>(slowReaderMs_) * 1000);
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -481,6 +493,9 @@ int PtyPlayer::onTermProp(VTermProp prop, VTermValue* val, void* user) {
       self->altScreen_ = val->boolean;
       if (val->boolean) self->everAltScreen_ = true;
       break;
+    case VTERM_PROP_TITLE:
+      self->setTitle(val->string ? val->string : "");
+      break;
     case VTERM_PROP_MOUSE:
       self->mouseMode_ = val->number;
       self->highestMouseMode_ = std::max(self->highestMouseMode_, val->number);
@@ -502,7 +517,24 @@ int PtyPlayer::onCsi(const char* leader, const long args[], int argc, const char
     if (self->growOnRequest_ && r > 0 && c > 0 && r < 1000 && c < 1000) self->pendingResize_ = {r, c};
     return 1;
   }
+  // Window operations 22 and 23: save the title on a stack, and take it back from it.
+  if (command == 't' && plain && argc >= 1 && CSI_ARG(args[0]) == 22) {
+    self->titleStack_.push_back(self->title_);
+    return 1;
+  }
+  if (command == 't' && plain && argc >= 1 && CSI_ARG(args[0]) == 23) {
+    if (!self->titleStack_.empty()) {
+      self->setTitle(self->titleStack_.back());
+      self->titleStack_.pop_back();
+    }
+    return 1;
+  }
   return 0;
+}
+
+void PtyPlayer::setTitle(std::string title) {
+  title_ = std::move(title);
+  titles_.push_back(title_);
 }
 
 void PtyPlayer::onOutput(const char* s, size_t len, void* user) {

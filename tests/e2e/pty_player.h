@@ -41,6 +41,17 @@ struct PlayerOptions {
   // The window size the kernel reports at the start when it is not the screen's own
   // (0: rows and cols): a window larger than any screen a test could read.
   int kernelRows = 0, kernelCols = 0;
+  // A terminal slower than the player: after each read it is busy this long before it
+  // reads again, so whatever the player writes meanwhile piles up (0: reads at once).
+  int slowReaderMs = 0;
+  // The window title the terminal shows before the player starts.
+  std::string windowTitle{};
+};
+
+// One read of the terminal: when it came and which bytes of output() it brought.
+struct ReadRecord {
+  std::chrono::steady_clock::time_point at;
+  size_t offset = 0, size = 0;
 };
 
 // How the player ended.
@@ -119,6 +130,9 @@ class PtyPlayer {
 
   // Input, as typed at the terminal.
   void send(std::string_view bytes);
+  // A key as the terminal sends it in the modes the program set (the cursor keys'
+  // application mode, for one).
+  void pressKey(VTermKey key);
 
   // Reads what the player writes for up to the given time (returns early once the
   // player has exited and its output is drained).
@@ -159,8 +173,15 @@ class PtyPlayer {
   // stays as it is. For sizes no emulated screen could hold.
   void setKernelSize(int rows, int cols);
 
-  // Everything the player has written, and the resize requests it made.
+  // Everything the player has written, each read that brought it, and the resize
+  // requests it made.
   const std::string& output() const { return output_; }
+  const std::vector<ReadRecord>& reads() const { return reads_; }
+  // The window title as the terminal shows it now (xterm's push and pop of the title
+  // included).
+  const std::string& windowTitle() const { return title_; }
+  // Every title the terminal has shown since the start.
+  const std::vector<std::string>& titlesShown() const { return titles_; }
   const std::vector<std::pair<int, int>>& resizeRequests() const { return resizeRequests_; }
 
   // Terminal modes: as the pty was before the player started, and as they are now
@@ -188,6 +209,7 @@ class PtyPlayer {
   void recordRows();
   void reap(bool block);
   void applyResize(int rows, int cols);
+  void setTitle(std::string title);
 
   static int onDamage(VTermRect, void*);
   static int onTermProp(VTermProp prop, VTermValue* val, void* user);
@@ -216,6 +238,11 @@ class PtyPlayer {
   int highestMouseMode_ = 0;
   std::set<std::string> shownRows_;
   std::string output_;
+  std::vector<ReadRecord> reads_;
+  int slowReaderMs_ = 0;
+  std::string title_;
+  std::vector<std::string> titles_;
+  std::vector<std::string> titleStack_;
   std::vector<std::pair<int, int>> resizeRequests_;
   std::pair<int, int> pendingResize_{0, 0};
 };

@@ -141,8 +141,9 @@ TEST_F(TerminalE2E, SmallWindowNoticeSaysHowToLeave) {
     int needRow, hintRow, hintCol;
   };
   // A blank row between the size and the hint where there is room; the hint right
-  // under the size in a window of three rows.
-  const Case cases[] = {{24, 80, 12, 15, 30}, {3, 30, 1, 3, 5}};
+  // under the size in a window of three rows. A row or a column short of 80 x 24 is
+  // too small.
+  const Case cases[] = {{23, 80, 11, 14, 30}, {24, 79, 12, 15, 29}, {3, 30, 1, 3, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
     PtyPlayer p;
@@ -156,10 +157,10 @@ TEST_F(TerminalE2E, SmallWindowNoticeSaysHowToLeave) {
 }
 
 TEST_F(TerminalE2E, CursorShownAfterAListThatScrolled) {
-  // Scrolling the list makes curses save and restore the cursor (ESC 7, ESC 8) around
-  // a change of scroll region while the cursor is hidden; libvterm keeps the cursor's
-  // visibility with what ESC 7 saved, and leaving the alternate screen restores it. So
-  // the cursor must be shown after the main screen is back, on every way out.
+  // A terminal may keep the cursor's visibility with a saved cursor (libvterm does, with
+  // ESC 7), and leaving the alternate screen restores what was saved on the way in, when
+  // the cursor may have been hidden. So the cursor must be shown after the main screen is
+  // back, on every way out, after a list that scrolled as after anything else.
   test::TypedAnswerFixture quiz;
   quiz.header.title = "Scroll";
   quiz.questions = {test::typedAnswerQuestion("Two and two?", "four", {"FOUR"})};
@@ -180,8 +181,8 @@ TEST_F(TerminalE2E, CursorShownAfterAListThatScrolled) {
     ASSERT_TRUE(p.waitForText(kMenuTitle, kStartTimeout)) << p.dump();
     p.send("2");
     // Eleven of the twenty names are shown; the eleventh Down scrolls the list. One Down
-    // at a time, each drawn before the next: the bar walks down the list, so curses'
-    // cursor is on the list's last row when it scrolls.
+    // at a time, each drawn before the next: the bar walks down the list to its last
+    // row before it scrolls.
     auto barOn = [&](int row) { return colourIndex256(p.cell(row, 36).bg) == 124; };
     ASSERT_TRUE(p.waitUntil([&] { return barOn(6) && p.screenContains("<ENTER> or Mouse Left Button"); },
                             kStepTimeout))
@@ -193,7 +194,6 @@ TEST_F(TerminalE2E, CursorShownAfterAListThatScrolled) {
     }
     p.send(keys::Down);
     ASSERT_TRUE(p.waitUntil([&] { return p.row(6) != firstShown; }, kStepTimeout)) << p.dump();
-    ASSERT_NE(p.output().find("\0337"), std::string::npos) << "the list did not save the cursor";
     if (c.signal) {
       kill(p.pid(), c.signal);
       ASSERT_NO_FATAL_FAILURE(expectExit(p, 128 + c.signal));

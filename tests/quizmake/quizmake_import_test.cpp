@@ -2,7 +2,9 @@
 // files, and every question that cannot fit refused with its line and reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lms_bank.h"
 #include "question_bank.h"
@@ -122,6 +124,36 @@ TEST_F(QuizmakeImport, GiftShortAnswerBecomesATypedAnswerTestInCapitals) {
   r = file.readRecord(3);
   EXPECT_EQ(r.questionLines[0], "Two plus two is _____.");
   EXPECT_EQ(r.acceptedAnswers[0], "FOUR");
+}
+
+// The first answer is shown after the attempt and accepted too, unless another accepted
+// answer lies within it: the judge, which accepts any answer holding an accepted one,
+// then takes nothing more, and a long answer shown needs no room in the 20 characters.
+TEST_F(QuizmakeImport, AnAnswerShownIsAcceptedOnlyWhenItAddsToTheJudging) {
+  const struct {
+    const char* answers;
+    const char* shown;
+    std::vector<std::string> accepted;
+  } cases[] = {
+      {"=Nitrogen, about 78 % of the air =NITROGEN =DINITROGEN", "Nitrogen, about 78 % of the air",
+       {"NITROGEN", "DINITROGEN"}},
+      {"=The Sun =the sun", "The Sun", {"THE SUN"}},
+      {"=Carbon dioxide (CO2) =carbon dioxide", "Carbon dioxide (CO2)", {"CARBON DIOXIDE"}},
+      {"=Paris =Lutetia", "Paris", {"PARIS", "LUTETIA"}},
+      {"=Paris", "Paris", {"PARIS"}},
+  };
+  std::string bank;
+  for (const auto& c : cases) bank += std::string("Which? {") + c.answers + "}\n\n";
+  importAndBuild(bank, "shown.txt", "SHOWN.TST");
+  TypedAnswerFile file = openTypedAnswerFile(dir.path("SHOWN.TST"));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].answers);
+    TypedAnswerRecord r = file.readQuestion(static_cast<int>(k + 1));
+    EXPECT_EQ(r.answerText, cases[k].shown);
+    std::vector<std::string> accepted(r.acceptedAnswers.begin(), r.acceptedAnswers.end());
+    accepted.erase(std::remove(accepted.begin(), accepted.end(), ""), accepted.end());
+    EXPECT_EQ(accepted, cases[k].accepted);
+  }
 }
 
 TEST_F(QuizmakeImport, GiftMatchingPairsBecomeQuestionsAndItsTextTheIntro) {

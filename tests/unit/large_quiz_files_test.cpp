@@ -100,16 +100,27 @@ struct Sparse {
       file.readIntro(header);
       EXPECT_FALSE(file.scanReview().anyListed());
     }
-    // One listable question, in the very last record, past 2 GiB.
+    // One listable question in the very last record, past 2 GiB: it reads as any other,
+    // but no review list can name it (record numbers are 16-bit), so nothing lists it.
     typename Kind::Fixture one;
     one.questions = {listed};
     std::vector<uint8_t> bytes = Kind::bytes(one);
-    patch(path, (records - 1) * size, {bytes.begin() + 2 * size, bytes.begin() + 3 * size});
+    const std::vector<uint8_t> listedRecord(bytes.begin() + 2 * size, bytes.begin() + 3 * size);
+    patch(path, (records - 1) * size, listedRecord);
+    {
+      typename Kind::File file = Kind::open(path);
+      EXPECT_FALSE(file.offersReview(1));
+      EXPECT_FALSE(file.scanReview().anyListed());
+      EXPECT_EQ(file.readRecord(static_cast<int>(records - 1)).reviewCaption, "Last");
+    }
+    // The same question in the last record a list can name is listed.
+    patch(path, kLastListableRecord * size, listedRecord);
     typename Kind::File file = Kind::open(path);
+    EXPECT_TRUE(file.offersReview(1));
     ReviewScan scan = file.scanReview();
     ASSERT_EQ(scan.count(), 1);
     EXPECT_EQ(scan.entries[0], "Last");
-    EXPECT_EQ(scan.reviewRecord(1), records - 1);
+    EXPECT_EQ(scan.reviewRecord(1), kLastListableRecord);
     EXPECT_EQ(file.readRecord(scan.reviewRecord(1)).reviewCaption, "Last");
 
     // A partial record at the far end stops the scan at once, naming that record.
@@ -129,6 +140,13 @@ struct KindOf {
   static constexpr int recordSize = size;
   static std::vector<uint8_t> bytes(const Fixture& f) { return fileBytes(f); }
   static File open(const std::string& name) { return openFile(name); }
+  // The bytes of one question record.
+  static std::vector<uint8_t> recordOf(const Record& r) {
+    Fixture one;
+    one.questions = {r};
+    std::vector<uint8_t> bytes = fileBytes(one);
+    return {bytes.begin() + 2 * size, bytes.begin() + 3 * size};
+  }
 };
 using MultipleChoiceKind = KindOf<MultipleChoiceRecord, MultipleChoiceFixture, MultipleChoiceFile, 1053,
                                   multipleChoiceFileBytes, openMultipleChoiceFile>;
@@ -155,6 +173,47 @@ TEST(LargeQuizFiles, DenseFilesAreScannedAcrossBlocks) {
   scanAcrossBlocks<MultipleChoiceKind>(multipleChoiceQuestion("q", "right", "Caption"),
                                        multipleChoiceQuestion("q", "right", "Listed", "info"));
   scanAcrossBlocks<TypedAnswerKind>(typedAnswerQuestion("q", "a", {"A"}, "Caption"),
+                                    typedAnswerQuestion("q", "a", {"A"}, "Listed", "info"));
+}
+
+// What the title screen reads of a dense file, where no hole can be passed over: up to
+// the first listed question, and never past the last record a list can name. The file
+// is built so that reading on would change the answer: the first question past the
+// limit is listed.
+template <typename Kind>
+void titleScreenReads(typename Kind::Record unlisted, typename Kind::Record listed) {
+  TempDir dir;
+  typename Kind::Fixture quiz;
+  quiz.questions.assign(static_cast<size_t>(kLastListableRecord + 8), unlisted);  // question n is record n + 1
+  quiz.questions[static_cast<size_t>(kLastListableRecord - 1)] = listed;  // question 32,767, record 32,768
+  writeBytes(dir.path("DENSE"), Kind::bytes(quiz));
+  const int64_t size = Kind::recordSize;
+  const struct {
+    uint8_t reviewAllowed;
+    int listedQuestion;  // 0: as built
+    bool offered;
+    int64_t mostRecordsRead;
+  } cases[] = {
+      {1, 0, false, kLastListableRecord + 1},  // the header, then questions up to the limit
+      {0, 0, false, 0},                         // never offered: nothing need be read
+      {1, 5000, true, 5001 + 1024 * 1024 / size},  // listed far on: the block it is in
+      {1, 1, true, 16},                            // the first question listed: its first block
+  };
+  // Each case lists its question in addition to those before.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listedQuestion);
+    if (c.listedQuestion > 0) patch(dir.path("DENSE"), (c.listedQuestion + 1) * size, Kind::recordOf(listed));
+    typename Kind::File file = Kind::open(dir.path("DENSE"));
+    EXPECT_EQ(file.questionCount(), kLastListableRecord + 8);  // every record counts
+    EXPECT_EQ(file.offersReview(c.reviewAllowed), c.offered);
+    EXPECT_LE(file.bytesRead(), c.mostRecordsRead * size);
+  }
+}
+
+TEST(LargeQuizFiles, TitleScreenReadsNoFurtherThanItNeeds) {
+  titleScreenReads<MultipleChoiceKind>(multipleChoiceQuestion("q", "right", "Caption"),
+                                       multipleChoiceQuestion("q", "right", "Listed", "info"));
+  titleScreenReads<TypedAnswerKind>(typedAnswerQuestion("q", "a", {"A"}, "Caption"),
                                     typedAnswerQuestion("q", "a", {"A"}, "Listed", "info"));
 }
 

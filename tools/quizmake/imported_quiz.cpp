@@ -4,6 +4,7 @@
 
 #include "bank_markup.h"
 #include "import_text.h"
+#include "platform/cp437.h"
 #include "quizfiles/quiz_rules.h"
 #include "source_text.h"
 
@@ -145,6 +146,24 @@ MultipleChoiceRecord multipleChoiceRecord(Fitter& fit, const ImportedQuestion& q
   return r;
 }
 
+// The judge's view of a text: no spaces, a to z in capitals.
+std::string judged(const std::string& text) {
+  std::string s = capitalsAtoZ(text);
+  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+  return s;
+}
+
+// Whether one of the accepted answers after the first lies within the shown one (code
+// page 437), as the judge compares them.
+bool coversAnother(const std::string& shown, const std::vector<ImportedText>& accepted) {
+  const std::string whole = judged(shown);
+  return std::any_of(accepted.begin() + 1, accepted.end(), [&](const ImportedText& a) {
+    std::string problem;
+    auto bytes = typedTextToCp437(a.text, problem);
+    return bytes && !judged(*bytes).empty() && whole.find(judged(*bytes)) != std::string::npos;
+  });
+}
+
 TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   using L = TypedAnswerLayout;
   TypedAnswerRecord r;
@@ -152,7 +171,12 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
   if (!q.accepted.empty()) r.answerText = fit.field(q.accepted[0], "the answer", L::lineCapacity);
   // The player compares in capitals, and only a to z are made capitals of what is typed.
   std::vector<std::string> accepted;
-  for (const ImportedText& a : q.accepted) {
+  for (size_t k = 0; k < q.accepted.size(); ++k) {
+    const ImportedText& a = q.accepted[k];
+    // The answer shown is accepted too, unless it is blank or another accepted answer lies
+    // within it: the judge then takes every answer it would already, and a long answer
+    // shown ("Nitrogen, about 78 % of the air") needs no room among the accepted ones.
+    if (k == 0 && (isBlank(r.answerText) || coversAnother(r.answerText, q.accepted))) continue;
     std::string text = capitalsAtoZ(fit.field(a, "the accepted answer", L::acceptedCapacity));
     if (std::find(accepted.begin(), accepted.end(), text) != accepted.end()) continue;
     accepted.push_back(text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bank_export.h"
 #include "imported_question.h"
 #include "input_file.h"
 #include "output_file.h"
@@ -40,12 +41,15 @@ const char* const kUsage = R"(Usage:
                                    required); questions the player cannot ask are
                                    left out with a warning, or with --strict refuse
                                    the bank
+  quizmake export [--to aiken] FILE [OUTPUT]
+                                   write a quiz file as a GIFT question bank, or as
+                                   an Aiken one (multiple-choice quizzes only)
   quizmake check FILE              report what will surprise you in a quiz file or
                                    a source (exit 1 when anything is found)
   quizmake --help | --version
 
 A SOURCE or BANK of "-" is read from standard input (build then needs OUTPUT);
-dump and import write to standard output unless OUTPUT names a file.
+dump, import and export write to standard output unless OUTPUT names a file.
 
 A source is a UTF-8 TOML file. OUTPUT defaults to the source's name with its
 extension replaced by the kind's: .QIZ, .MLT or .TST. Texts must be characters of
@@ -234,7 +238,7 @@ std::optional<std::string> whyDumpDiffers(const QuizFileRead& file, QuizKind kin
 
 int dump(const std::string& file, const std::string& output) {
   QuizKind kind = quizFileKind(file);
-  QuizFileRead read = readQuizFile(file, kind);
+  QuizFileRead read = readQuizInput(file, kind);
   std::string text = printQuizSource(read.quiz, file);
   if (auto why = whyDumpDiffers(read, kind, text)) printWarnings({{file, 0, 0, *why}});
   writeSource(text, file, output);
@@ -298,6 +302,36 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   return 0;
 }
 
+int exportBank(const std::string& file, const std::string& output, bool aiken) {
+  if (!output.empty() && !isStandardStream(output) && sameFile(resolveName(file), output))
+    throw QuizmakeError(output, "would overwrite the file it is made from");
+  const QuizKind kind = quizFileKind(file);
+  ExportedBank bank;
+  try {
+    bank = aiken ? exportAiken(file, kind) : exportGift(file, kind);
+  } catch (const IoErrorStop& stop) {
+    throw cannotRead(stop, file, kind);
+  }
+  if (!bank.refusals.empty()) return refuseAll(bank.refusals);
+  // What the player does not read is not a question: say so, as dump does.
+  size_t size = 0;
+  readInput(resolveName(file), "quiz file", 0, &size);
+  const QuizKindFacts& facts = quizKindFacts(kind);
+  const size_t record = static_cast<size_t>(facts.recordSize);
+  const size_t read = static_cast<size_t>(facts.headerRecords + facts.maxQuestions);
+  if (size / record > read)
+    bank.warnings.push_back({file, 0, 0,
+                             "the " + std::to_string(size / record - read) + " record(s) after the first " +
+                                 std::to_string(facts.maxQuestions) +
+                                 " questions are left out: the player plays none of them"});
+  if (size % record != 0)
+    bank.warnings.push_back(
+        {file, 0, 0, "the " + std::to_string(size % record) + " byte(s) of a part of a record at the end are left out"});
+  printWarnings(bank.warnings);
+  writeSource(bank.text, file, output);
+  return 0;
+}
+
 int check(const std::string& file) {
   std::string folder = ".";
   if (size_t slash = file.rfind('/'); slash != std::string::npos && !isStandardStream(file))
@@ -313,7 +347,7 @@ int check(const std::string& file) {
   auto fileKind = isStandardStream(file) ? std::nullopt : quizFileKind(file, nameProblem);
   if (fileKind) {
     if (nameProblem) findings.push_back({file, 0, 0, *nameProblem});
-    QuizFileRead read = readQuizFile(file, *fileKind);
+    QuizFileRead read = readQuizInput(file, *fileKind);
     const QuizSource& quiz = read.quiz;
     size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
     size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
@@ -346,15 +380,23 @@ const Command kCommands[] = {
     {"build", 1, 2, "SOURCE [OUTPUT]"},
     {"dump", 1, 2, "FILE [OUTPUT]"},
     {"import", 1, 2, "BANK [OUTPUT]"},
+    {"export", 1, 2, "FILE [OUTPUT]"},
     {"check", 1, 1, "FILE"},
 };
 
 int run(const std::vector<std::string>& args) {
   // Options first, anywhere before "--"; "-" alone is standard input or output.
   std::vector<std::string> operands;
+  std::optional<std::string> bankFormat;  // --to, of export
   bool optionsEnded = false, strict = false;
-  for (const std::string& a : args) {
-    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (!optionsEnded && (a == "--to" || a.rfind("--to=", 0) == 0)) {
+      if (a == "--to" && k + 1 == args.size()) throw UsageError("--to needs a format: gift or aiken");
+      bankFormat = a == "--to" ? args[++k] : a.substr(5);
+      if (*bankFormat != "gift" && *bankFormat != "aiken")
+        throw UsageError("--to takes gift or aiken, not \"" + *bankFormat + "\"");
+    } else if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
       operands.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
@@ -382,11 +424,13 @@ int run(const std::vector<std::string>& args) {
       throw UsageError(std::string(c.name) + " takes " + c.operands + ", not " + std::to_string(n) +
                        (n == 1 ? " name" : " names"));
     if (strict && operands[0] != "import") throw UsageError("--strict is an option of import only");
+    if (bankFormat && operands[0] != "export") throw UsageError("--to is an option of export only");
     const std::string& first = operands[1];
     const std::string second = n == 2 ? operands[2] : "";
     if (operands[0] == "build") return build(first, second);
     if (operands[0] == "dump") return dump(first, second);
     if (operands[0] == "import") return importCommand(first, second, strict);
+    if (operands[0] == "export") return exportBank(first, second, bankFormat == "aiken");
     return check(first);
   }
   throw UsageError("unknown command \"" + operands[0] + "\"");

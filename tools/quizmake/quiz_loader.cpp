@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,10 +30,45 @@ void loadQuestionRecords(File file, QuizSource& quiz, std::vector<Record>& quest
   quiz.header = file.readHeader();
   const int32_t count = file.questionCount();
   quiz.reviewAllowed = file.readIntro(quiz.header) != 0;
-  for (int n = 1; n <= count; ++n) questions.push_back(file.readQuestion(n));
+  questions = file.readQuestions(1, count);
+}
+
+// The questions a block at a time: some hundred questions, held while they are handed on.
+template <typename File, typename Record>
+void visitQuestionRecords(File file, QuizSource& quiz, const std::function<void(const Record&)>& visit,
+                          const std::function<void(const QuizSource&, int32_t)>& header) {
+  quiz.header = file.readHeader();
+  // A question past the format's limit can never be played or listed.
+  const int32_t count = std::min(file.questionCount(), quizKindFacts(quiz.kind).maxQuestions);
+  quiz.reviewAllowed = file.readIntro(quiz.header) != 0;
+  header(quiz, std::max(count, 0));
+  constexpr int kBlock = 256;
+  for (int first = 1; first <= count; first += kBlock)
+    for (const Record& r : file.readQuestions(first, std::min(kBlock, count - first + 1))) visit(r);
 }
 
 }  // namespace
+
+void readQuizFile(const std::string& fileName, QuizKind kind, const QuizFileVisitor& visit) {
+  QuizSource quiz;
+  quiz.kind = kind;
+  switch (kind) {
+    case QuizKind::Matching: {
+      quiz = loadQuizFile(fileName, kind);  // 100 questions at most
+      std::vector<QuizRecord> questions = std::move(quiz.matching);
+      quiz.matching.clear();
+      visit.header(quiz, static_cast<int32_t>(questions.size()));
+      for (const QuizRecord& r : questions) visit.matching(r);
+      break;
+    }
+    case QuizKind::MultipleChoice:
+      visitQuestionRecords(openMultipleChoiceFile(fileName), quiz, visit.multipleChoice, visit.header);
+      break;
+    case QuizKind::TypedAnswer:
+      visitQuestionRecords(openTypedAnswerFile(fileName), quiz, visit.typedAnswer, visit.header);
+      break;
+  }
+}
 
 QuizSource loadQuizFile(const std::string& fileName, QuizKind kind) {
   QuizSource quiz;
@@ -49,9 +85,6 @@ QuizSource loadQuizFile(const std::string& fileName, QuizKind kind) {
   return quiz;
 }
 
-namespace {
-
-// The player's stop at a file, in quizmake's words: what failed, on which record, and why.
 QuizmakeError cannotRead(const IoErrorStop& stop, const std::string& fileName, QuizKind kind) {
   std::string operation = stop.operation();
   if (operation.size() > 3 && operation.compare(operation.size() - 3, 3, " of") == 0)
@@ -70,6 +103,8 @@ QuizmakeError cannotRead(const IoErrorStop& stop, const std::string& fileName, Q
   return QuizmakeError(fileName, "cannot read the quiz file: " +
                                      (operation == "opening" ? reason : operation + ": " + reason));
 }
+
+namespace {
 
 // A quiz held in memory, for the player's readers, which open files by name: a file of
 // the process's own that no folder holds and that goes when it is closed.
@@ -101,7 +136,7 @@ class FileInMemory {
 
 }  // namespace
 
-QuizFileRead readQuizFile(const std::string& fileName, QuizKind kind) {
+QuizFileRead readQuizInput(const std::string& fileName, QuizKind kind) {
   const QuizKindFacts& facts = quizKindFacts(kind);
   const size_t recordSize = static_cast<size_t>(facts.recordSize);
   const std::string found = resolveName(fileName);

@@ -2,9 +2,12 @@
 // Reads a quiz file through the player's own readers, so a dump shows what the player
 // shows.
 #include <cstddef>
+#include <functional>
 #include <string>
 
+#include "platform/io_error.h"
 #include "quiz_source.h"
+#include "quizmake_error.h"
 
 namespace qp::quizmake {
 
@@ -23,6 +26,21 @@ struct QuizFileRead {
 // one (read once, to the most records the kind plays; the rest only counted). Throws
 // QuizmakeError naming the file when it cannot be read, the player's own stop at a
 // damaged file included.
-QuizFileRead readQuizFile(const std::string& fileName, QuizKind kind);
+QuizFileRead readQuizInput(const std::string& fileName, QuizKind kind);
+
+// The player's stop at a quiz file in quizmake's words: what failed, on which record, and
+// why ("FILE: cannot read the quiz file: reading record 3: ..."), never "Runtime error".
+QuizmakeError cannotRead(const IoErrorStop& stop, const std::string& fileName, QuizKind kind);
+
+// A quiz file handed over as it is read, so that a large one is never held whole: first
+// the kind, the header and the review flag (in a QuizSource without questions) with the
+// number of questions to come, then each question in order, read a block at a time.
+struct QuizFileVisitor {
+  std::function<void(const QuizSource&, int32_t questions)> header;
+  std::function<void(const QuizRecord&)> matching;
+  std::function<void(const MultipleChoiceRecord&)> multipleChoice;
+  std::function<void(const TypedAnswerRecord&)> typedAnswer;
+};
+void readQuizFile(const std::string& fileName, QuizKind kind, const QuizFileVisitor& visit);
 
 }  // namespace qp::quizmake

@@ -99,4 +99,27 @@ std::string cp437ToTomlString(const std::string& bytes) {
   return out;
 }
 
+// A file name in a comment: a comment is one line of UTF-8 without control characters, so
+// a byte that is neither is written as \xNN (a name from an older system may be in
+// another character set) and a control character as ?.
+std::string commentSafeName(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    uint8_t b = static_cast<uint8_t>(name[i]);
+    size_t len = utf8CharLength(name, i);
+    if (len == 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+      ++i;
+      continue;
+    }
+    if (len == 1) out.push_back(b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b));
+    else if (len == 2 && b == 0xC2 && static_cast<uint8_t>(name[i + 1]) < 0xA0) out.push_back('?');  // C1 controls
+    else out.append(name, i, len);
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace qp::quizmake

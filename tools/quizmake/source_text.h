@@ -23,4 +23,9 @@ size_t utf8CharLength(std::string_view s, size_t i);
 // the quote, the backslash and byte 0 escaped.
 std::string cp437ToTomlString(const std::string& bytes);
 
+// A file name for a comment line, of a source or a bank: a comment is one line of UTF-8
+// without control characters, so a byte that is neither is written as \xNN and a control
+// character as ?.
+std::string commentSafeName(const std::string& name);
+
 }  // namespace qp::quizmake
