@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/job_control.h"
+
 namespace qp {
 
 void SquareWaveRenderer::render(int ms, std::vector<short>& out) {
@@ -50,11 +52,10 @@ void SquareWaveRenderer::startVoice(const std::vector<uint8_t>& bytes) {
 
 namespace {
 
-uint64_t monotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
-}
+// The program's clock, which stands still while the player is stopped: a device that
+// had samples waiting when the user pressed Ctrl-Z has not stalled, and the stream it
+// plays goes on from where it was.
+uint64_t monotonicMs() { return job::runningMs(); }
 
 void silentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 

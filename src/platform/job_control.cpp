@@ -27,6 +27,14 @@ Shared gShared;
 
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "the signal handlers need lock-free counters");
 
+void wakeUp() {
+  const int fd = gShared.wakeFd.load();
+  if (fd >= 0) {
+    char b = 1;
+    (void)!::write(fd, &b, 1);
+  }
+}
+
 void onContinue(int) {
   const int saved = errno;
   const uint64_t now = monotonicMs();
@@ -37,11 +45,7 @@ void onContinue(int) {
   }
   gShared.awakeAt.store(now);
   gShared.continues.fetch_add(1);
-  const int fd = gShared.wakeFd.load();
-  if (fd >= 0) {
-    char b = 1;
-    (void)!::write(fd, &b, 1);
-  }
+  wakeUp();
   errno = saved;
 }
 
@@ -70,6 +74,13 @@ void noteAwake() { gShared.awakeAt.store(monotonicMs()); }
 void beginKnownStop() {
   gShared.knownStopAt.store(monotonicMs());
   gShared.inKnownStop.store(true);
+}
+
+void markContinued() {
+  const int saved = errno;
+  gShared.continues.fetch_add(1);
+  wakeUp();
+  errno = saved;
 }
 
 void endKnownStop() {
@@ -103,7 +114,8 @@ bool waitForForeground() {
   installContinueHandler(gShared.wakeFd.load());
   // SIGTTOU at its default action and let through, as the stop of a job that writes to
   // the terminal from the background; put back as it was after.
-  struct sigaction stop {}, old {};
+  struct sigaction stop {
+  }, old{};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTTOU, &stop, &old);

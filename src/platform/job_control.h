@@ -25,6 +25,10 @@ inline constexpr int kAwakeNoteMs = 100;
 // length is counted exactly, and the continue signal that ends it adds nothing.
 void beginKnownStop();
 void endKnownStop();
+// As if a continue had come: after a stop that did not happen (the kernel discards the
+// stop signals of an orphaned process group), the terminal is taken back all the same.
+// Async-signal-safe.
+void markContinued();
 
 // The continue signal's handler, installed by installContinueHandler (also on its
 // own, before the terminal is taken over): counts each continue and wakes the input

@@ -71,6 +71,9 @@ void onStop(int) {
   job::endKnownStop();
   // Resumed: the continue signal has told the program, which takes the terminal back
   // once it is in the foreground again (a resume with "bg" must not draw over the shell).
+  // In an orphaned process group (the player started as a session's own program) the
+  // kernel does not stop it and no continue comes: it takes the terminal back at once.
+  job::markContinued();
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;

@@ -57,6 +57,7 @@ bool TtyTerminal::start(std::string& whyNot) {
     whyNot = "the terminal belongs to another job, and this one cannot wait for it";
     return false;
   }
+  job::takeContinued();  // the continue that brought it here: the screen is not up yet
   tty::saveFileFlags();
   setlocale(LC_CTYPE, "");  // characters only: numbers keep their decimal point
   const char* cs = nl_langinfo(CODESET);

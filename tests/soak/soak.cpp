@@ -1,5 +1,6 @@
 // The random-event soak: the real player in a pseudo-terminal, fed random keys, mouse
-// reports with any numbers at all, pastes, resizes and suspends, from a seed. Every few
+// reports with any numbers at all, pastes, resizes, suspends (Ctrl-Z) and stops from
+// outside (SIGSTOP), from a seed. Every few
 // hundred events the player is brought back to its main menu (the mouse let go, then
 // Esc, Q and Enter), and
 // whenever it ends it is started afresh, every other time with the pointing mouse
@@ -322,9 +323,15 @@ class Soak {
       int cols = chance(30) ? 80 : 1 + static_cast<int>(draw(chance(20) ? 400 : 160));
       note("resize to " + std::to_string(cols) + " x " + std::to_string(rows));
       player_->resize(rows, cols);
-    } else {
+    } else if (chance(50)) {
       note("suspend and resume");
       kill(player_->pid(), SIGTSTP);
+      player_->pump(Ms(draw(20)));
+      kill(player_->pid(), SIGCONT);
+    } else {
+      // A stop the player cannot catch, as a shell's kill -STOP or a debugger sends it.
+      note("stop and continue from outside");
+      kill(player_->pid(), SIGSTOP);
       player_->pump(Ms(draw(20)));
       kill(player_->pid(), SIGCONT);
     }
