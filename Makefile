@@ -108,6 +108,10 @@ clean:
 # $(FUZZ_BUILD)/corpus/<target>, crashes to $(FUZZ_BUILD)/crashes/; any crash fails.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Inputs up to 1 MiB, offered at any length from the start (-len_control=0): left to grow
+# by themselves they stay under 4 KB in a run this short, too small for a text that is
+# only slow when it is long (a line of megabytes, thousands of '<') to reach -timeout.
+FUZZ_MAX_LEN ?= 1048576
 FUZZ_PKGS    := clang libclang-rt-dev
 FUZZ_SAN     := -fsanitize=address,undefined -fno-sanitize-recover=undefined
 
@@ -124,11 +128,11 @@ fuzz: deps fuzz-deps
 	  t=$${exe##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  dict=""; [ -f tests/fuzz/dict/$$t.dict ] && dict="-dict=tests/fuzz/dict/$$t.dict"; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 $$dict \
+	  $$exe -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -len_control=0 -timeout=10 -rss_limit_mb=2048 $$dict \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/$$t.log 2>&1 \
 	    || { failed="$$failed $$t"; tail -30 $(FUZZ_BUILD)/$$t.log; }; \
-	  grep -E '^stat::number_of_executed_units|^stat::new_units_added' $(FUZZ_BUILD)/$$t.log | tr '\n' ' '; echo; \
+	  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::slowest_unit_time_sec' $(FUZZ_BUILD)/$$t.log | tr '\n' ' '; echo; \
 	done; \
 	if [ -n "$$failed" ]; then echo "crashes in:$$failed (see $(FUZZ_BUILD)/crashes/)"; exit 1; fi
 

@@ -6,6 +6,11 @@
 # included. `quizmake --version` and /bin/true, timed the same way, show what starting a
 # program costs here.
 #
+# Then the long lines: an Aiken question and an [html] GIFT question of one line of 100 MB
+# each (LONG_MB for another size) without a blank, which the import lays out into lines of
+# 60 before it refuses them as too long. Linear time shows as the same time per megabyte
+# at a tenth of the size; LONG_RUNS runs each (5 by default).
+#
 #   bench/import_bench.sh [RUNS]      (21 by default)
 #
 # It builds quizmake in release mode in build-bench/ (BENCH_BUILD for another folder).
@@ -14,7 +19,7 @@ runs=${1:-21}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quizmake -j 8 >/dev/null
+cmake --build "$build" --target quizmake -j 6 >/dev/null
 quizmake=$build/quizmake
 
 work=$(mktemp -d)
@@ -66,3 +71,29 @@ echo "build of the source it gives:                          $(median < "$work/b
 echo "quizmake --version (its start alone):                  $(median < "$work/version.times")"
 echo "/bin/true (starting a program):                        $(median < "$work/true.times")"
 echo "($runs runs each)"
+
+# A run that must be refused: the time, and the refusal must be the one for the long line.
+time_refused_us() {
+  local start=${EPOCHREALTIME/./} end status=0
+  "$@" >/dev/null 2>"$work/refusal" || status=$?
+  end=${EPOCHREALTIME/./}
+  [ "$status" -eq 1 ] && grep -q "takes [0-9]* lines of 60 characters; there is room for 4" "$work/refusal" ||
+    { echo "unexpected: exit $status, $(head -c 300 "$work/refusal")" >&2; exit 1; }
+  echo $((end - start))
+}
+
+long_runs=${LONG_RUNS:-5}
+long_mb=${LONG_MB:-100}
+for mb in $((long_mb / 10)) "$long_mb"; do
+  bytes=$((mb * 1000000))
+  { head -c "$bytes" /dev/zero | tr '\0' 'x'; printf '\nA. a\nB. b\nANSWER: A\n'; } > "$work/long.txt"
+  { printf '[html]'; head -c "$bytes" /dev/zero | tr '\0' '<'; printf ' {=a ~b}\n'; } > "$work/long.gift"
+  rm -f "$work/aiken.times" "$work/gift.times"
+  for ((i = 0; i < long_runs; i++)); do
+    time_refused_us "$quizmake" import "$work/long.txt" >> "$work/aiken.times"
+    time_refused_us "$quizmake" import "$work/long.gift" >> "$work/gift.times"
+  done
+  printf 'import of an Aiken question of one %3d MB line:         %s\n' "$mb" "$(median < "$work/aiken.times")"
+  printf 'import of an [html] GIFT line of %3d MB of "<":         %s\n' "$mb" "$(median < "$work/gift.times")"
+done
+echo "($long_runs runs each)"

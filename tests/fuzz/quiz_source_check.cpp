@@ -18,7 +18,7 @@ namespace {
 
 }  // namespace
 
-void checkSourceResult(const quizmake::SourceResult& result) {
+void checkQuizResult(const quizmake::QuizResult& result) {
   using namespace quizmake;
   if (!result.quiz) {
     if (result.refusals.empty()) fault("no quiz and no reason");
@@ -28,9 +28,9 @@ void checkSourceResult(const quizmake::SourceResult& result) {
   std::vector<uint8_t> bytes = encodeQuizFile(quiz);
   const size_t recordSize = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
   if (bytes.empty() || bytes.size() % recordSize != 0) fault("the file is not whole records");
-  SourceResult again = loadQuizSource(printQuizSource(quiz, "fuzz"), "fuzz.toml");
+  QuizResult again = loadQuizSource(printQuizSource(quiz, "fuzz"), "fuzz.toml");
   if (!again.quiz) {
-    for (const std::string& r : again.refusals) std::fprintf(stderr, "%s\n", r.c_str());
+    for (const Finding& r : again.refusals) std::fprintf(stderr, "%s\n", formatFinding(r).c_str());
     fault("the printed source is refused");
   }
   if (encodeQuizFile(*again.quiz) != bytes) fault("the printed source builds another file");

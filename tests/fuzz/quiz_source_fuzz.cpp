@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  qp::fuzz::checkSourceResult(qp::quizmake::loadQuizSource(text, "fuzz.toml"));
+  qp::fuzz::checkQuizResult(qp::quizmake::loadQuizSource(text, "fuzz.toml"));
   return 0;
 }

@@ -47,6 +47,12 @@ ls "$docs"/*.QIZ >/dev/null 2>&1 || fail "no matching quiz among the installed e
 out=$("$root/bin/quizplayer" --version </dev/null)
 [ "$out" = "quizplayer $version" ] || fail "quizplayer --version said '$out'"
 
+# quizmake --help names its manual page and the source format's document where it is.
+help=$("$root/bin/quizmake" --help </dev/null)
+echo "$help" | grep -q 'quizmake(1)' || fail "quizmake --help does not name its manual page"
+echo "$help" | grep -qF "  $root/share/doc/quizplayer/quiz-source.md" ||
+  fail "quizmake --help does not name the installed $root/share/doc/quizplayer/quiz-source.md"
+
 # A real start of the installed player, in a pseudo-terminal, in the installed examples.
 QP_INSTALLED_PLAYER=$root/bin/quizplayer QP_INSTALLED_EXAMPLES=$docs "$player_tests"
 

@@ -33,6 +33,7 @@ review = true
   QuizmakeRun run = runQuizmake({"check", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "");
+  // In the order of the source's lines, as its author goes through them.
   EXPECT_EQ(run.out,
             "quiz.toml:5: results 1: \"#Pfanfare\" plays \"fanfare.MUS\", which is not in the quiz's "
             "folder: nothing is played\n"
@@ -45,15 +46,15 @@ review = true
             "part of the name\n"
             "quiz.toml:9: results 5: \"#P tune\" plays \" tune.MUS\", which is not in the quiz's "
             "folder: nothing is played\n"
-            "quiz.toml:414: 101 questions: one play asks at most 100, and Review lists only the "
-            "first 100 listed ones\n"
-            "quiz.toml:21: question 3: has information but no caption, so Review does not list it\n"
             "quiz.toml:12: review: is on, but no question has both a caption and information, so "
             "Review is never offered\n"
             "quiz.toml:20: question 2, accepted 1: \"Paris\" has small letters a to z and can never "
             "match: the player compares the typed answer in capitals\n"
+            "quiz.toml:21: question 3: has information but no caption, so Review does not list it\n"
             "quiz.toml:29: question 4, accepted 1: \"4\" is digits only, so the player counts every "
-            "answer that holds it as right, such as \"14\"\n");
+            "answer that holds it as right, such as \"14\"\n"
+            "quiz.toml:414: 101 questions: one play asks at most 100, and Review lists only the "
+            "first 100 listed ones\n");
 }
 
 TEST(QuizmakeCheck, ACleanSourceAndACleanFileSayNothing) {

@@ -48,7 +48,7 @@ TEST(QuizmakeCommandLine, EachOptionAndEachWrongUse) {
       // A refused source is not a wrong use: it keeps exit code 1.
       {{"build", "missing.toml"}, 1, "",
        "quizmake: missing.toml: cannot read the source: No such file or directory\n"},
-      {{"import", "."}, 1, "", "quizmake: .: cannot read the question bank: not a regular file\n"},
+      {{"import", "."}, 1, "", "quizmake: .: cannot read the question bank: Is a directory\n"},
   };
   TempDir dir;
   for (const Use& u : uses) {

@@ -15,6 +15,7 @@
 
 #include "run_quizmake.h"
 #include "source_parser.h"
+#include "source_text.h"
 #include "support/quiz_fixtures.h"
 
 namespace qp::test {
@@ -57,15 +58,16 @@ TEST(QuizmakeHardening, SourcesNestedDeeperThanTheFormatNeedsAreRefusedBeforePar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    quizmake::SourceResult r = quizmake::loadQuizSource(c.text, "deep.toml");
+    quizmake::QuizResult r = quizmake::loadQuizSource(c.text, "deep.toml");
     if (c.line == 0) {
-      EXPECT_TRUE(r.quiz) << (r.refusals.empty() ? "" : r.refusals[0]);
+      EXPECT_TRUE(r.quiz) << (r.refusals.empty() ? "" : quizmake::formatFinding(r.refusals[0]));
       continue;
     }
     ASSERT_EQ(r.refusals.size(), 1u);
-    EXPECT_EQ(r.refusals[0], "deep.toml:" + std::to_string(c.line) +
-                                 ": nested more than 3 levels deep (dotted keys, [ ] or { }); a quiz "
-                                 "source needs no more");
+    EXPECT_EQ(quizmake::formatFinding(r.refusals[0]),
+              "deep.toml:" + std::to_string(c.line) +
+                  ": nested more than 3 levels deep (dotted keys, [ ] or { }); a quiz "
+                  "source needs no more");
   }
   // The command itself, as it was met.
   TempDir dir;
@@ -235,6 +237,64 @@ TEST(QuizmakeHardening, ASignalWhileWritingLeavesNoTemporaryFile) {
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_EQ(filesIn(dir.dir()), (std::vector<std::string>{"OUT.MLT", "quiz.toml"}));
     EXPECT_EQ(readText(dir.path("OUT.MLT")), "old");
+  }
+}
+
+}  // namespace
+}  // namespace qp::test
+
+namespace qp::test {
+namespace {
+
+// True when the text holds what a terminal may take for a command: a control character
+// other than the end of a line (C0, DEL, C1 in UTF-8), or a byte that is not UTF-8 (a C1
+// control to a terminal that reads bytes).
+bool holdsControl(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = quizmake::utf8CharLength(text, i);
+    auto b = static_cast<uint8_t>(text[i]);
+    if (length == 0 || (length == 1 && ((b < 0x20 && b != '\n') || b == 0x7F)) ||
+        (length == 2 && b == 0xC2 && static_cast<uint8_t>(text[i + 1]) < 0xA0))
+      return true;
+    i += length;
+  }
+  return false;
+}
+
+TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
+  // A key that retitles the terminal and clears it, if it reached it as it is.
+  const std::string hostileKey = kSource + "\"\\u001b]0;PWNED\\u0007\\u001b[2J\" = 1\n";
+  const std::string known = " (known here: kind, title, author, results, intro, question)\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string file, text;  // a file to make first, and what it holds
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"an unknown key, built", {"build", "key.toml", "KEY.QIZ"}, "key.toml", hostileKey, "",
+       "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
+      {"an unknown key, checked", {"check", "key.toml"}, "key.toml", hostileKey, "",
+       "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
+      {"a source's name", {"build", "\x1b[2J\x9b\xc2\x9b\x7f.toml", "A.QIZ"}, "", "", "",
+       "quizmake: \\u001b[2J\\x9B\\u009b\\u007f.toml: cannot read the source: No such file or directory\n"},
+      {"a bank's name in its refusal", {"import", "\x1b]0;x\x07.gift"}, "\x1b]0;x\x07.gift", "Q {=a ~b\n", "",
+       "quizmake: \\u001b]0;x\\u0007.gift:1: the answers begun with { are not closed with }\n"},
+      {"an OUTPUT's name", {"build", "quiz.toml", "\x1b[2J.MLT"}, "quiz.toml", kSource, "",
+       "quizmake: \\u001b[2J.MLT: a matching quiz must be named with the extension .QIZ\n"},
+      {"a quiz file's name in check", {"check", "\x1b[2J.QIZ"}, "", "", "",
+       "quizmake: \\u001b[2J.QIZ: cannot read the quiz file: No such file or directory\n"},
+      {"an unknown option", {"--\x1b[2J"}, "", "", "",
+       "quizmake: unknown option \"--\\u001b[2J\"; see quizmake --help\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (!c.file.empty()) writeText(dir.path(c.file), c.text);
+    QuizmakeRun run = runQuizmake(c.args, dir.dir());
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(holdsControl(run.out + run.err));
   }
 }
 

@@ -356,12 +356,18 @@ TEST(QuizmakeImportLayout, TextsAreLaidOutIntoTheRecordsLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    quizmake::SourceResult result = quizmake::importQuestionBank(c.bank, "b");
-    ASSERT_TRUE(result.quiz) << result.refusals[0];
+    quizmake::QuizResult result = quizmake::importQuestionBank(c.bank, "b");
+    ASSERT_TRUE(result.quiz) << quizmake::formatFinding(result.refusals[0]);
     ASSERT_EQ(result.quiz->multipleChoice.size(), 1u);
     EXPECT_EQ(result.quiz->multipleChoice[0].questionLines, c.lines);
     EXPECT_EQ(result.quiz->multipleChoice[0].rightAnswer, c.right);
   }
+}
+
+// The whole of a literal that holds a NUL.
+template <size_t N>
+std::string withNul(const char (&text)[N]) {
+  return std::string(text, N - 1);
 }
 
 struct Refusal {
@@ -398,6 +404,15 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
        "b:5: the right answer holds \"\xE2\x82\xAC\" (U+20AC), which the player's character set (code page 437) lacks"},
       {"a bank in another character set", "Q {=a ~b}\n\nCaf\xE9? {=a ~b}\n",
        "b:3: the question holds the byte 0xE9, which is not UTF-8: save the bank as UTF-8"},
+      // NUL is refused as every other control character is, not let through as \u0000.
+      {"a NUL in a GIFT question", withNul("Q\0x {=a ~b}\n"),
+       "b:1: the question holds the control character U+0000; a text is one line of printable characters"},
+      {"a U+0001 in a GIFT question", "Q\x01x {=a ~b}\n",
+       "b:1: the question holds the control character U+0001; a text is one line of printable characters"},
+      {"a NUL in a GIFT answer", withNul("Q {=a\0 ~b}\n"),
+       "b:1: the right answer holds the control character U+0000; a text is one line of printable characters"},
+      {"a NUL in an Aiken answer", withNul("Q?\nA. x\0\nB. y\nANSWER: B\n"),
+       "b:2: the wrong answer holds the control character U+0000; a text is one line of printable characters"},
       {"a bank in UTF-16", std::string("\xFF\xFEQ\0 \0{\0", 8), "b: is in UTF-16; save the bank as UTF-8"},
       {"five wrong answers", "Q {=a ~b ~c ~d ~e ~f}\n", "b:1: 5 wrong answers; a question offers at most 4 beside the right one"},
       {"ten accepted answers", "Q {=A =B =C =D =E =F =G =H =I =J}\n", "b:1: 10 accepted answers; a question takes at most 9"},
@@ -436,10 +451,10 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
-    quizmake::SourceResult result = quizmake::importQuestionBank(c.bank, "b");
+    quizmake::QuizResult result = quizmake::importQuestionBank(c.bank, "b");
     EXPECT_FALSE(result.quiz);
     ASSERT_FALSE(result.refusals.empty());
-    EXPECT_EQ(result.refusals[0], c.message);
+    EXPECT_EQ(quizmake::formatFinding(result.refusals[0]), c.message);
   }
 }
 

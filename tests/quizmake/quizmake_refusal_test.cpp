@@ -33,7 +33,7 @@ struct Refusal {
   const char* what;
   std::string source;
   std::string output;   // the name given, or "" for the default
-  std::string message;  // the whole first line of the report
+  std::string message;  // the whole report, one line
 };
 
 TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
@@ -53,7 +53,8 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
       {"a line break", choice + mcq + "info = [\"\"\"one\ntwo\"\"\"]\n", "",
        "quiz.toml:8: question 1, info 1: holds the control character U+000A; a text is one "
        "line of printable characters"},
-      {"title too long", "kind = \"matching\"\ntitle = \"" + std::string(41, 't') + "\"\n", "",
+      {"title too long", "kind = \"matching\"\ntitle = \"" + std::string(41, 't') + "\"\nauthor = \"A\"\n" +
+           "results = [" + quoted("", 10) + "]\n", "",
        "quiz.toml:2: title: is 41 characters long; the field holds 40"},
       {"question too long", matching + pair + "[[question]]\nquestion = \"" + std::string(51, 'q') +
            "\"\nanswer = \"a\"\n", "",
@@ -73,7 +74,8 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
       {"ten accepted answers", typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [" +
            quoted("A", 10) + "]\n", "",
        "quiz.toml:8: question 1, accepted: 10 given; at most 9 fit"},
-      {"five question lines", typed + "[[question]]\nlines = [" + quoted("l", 5) + "]\n", "",
+      {"five question lines", typed + "[[question]]\nlines = [" + quoted("l", 5) + "]\nanswer = \"a\"\n" +
+           "accepted = [\"A\"]\n", "",
        "quiz.toml:6: question 1, lines: 5 given; at most 4 fit"},
       {"eight info lines", choice + mcq + "info = [" + quoted("i", 8) + "]\n", "",
        "quiz.toml:8: question 1, info: 8 given; at most 7 fit"},
@@ -86,7 +88,8 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
        "quiz.toml: kind: missing (\"matching\", \"multiple-choice\" or \"typed-answer\")"},
       {"an unknown kind", "kind = \"quiz\"\n", "",
        "quiz.toml:1: kind: expected \"matching\", \"multiple-choice\" or \"typed-answer\""},
-      {"no author", "kind = \"matching\"\ntitle = \"T\"\n", "", "quiz.toml: author: missing"},
+      {"no author", "kind = \"matching\"\ntitle = \"T\"\nresults = [" + quoted("", 10) + "]\n", "",
+       "quiz.toml: author: missing"},
       {"no answer", matching + "[[question]]\nquestion = \"q\"\n", "",
        "quiz.toml:5: question 1, answer: missing"},
       {"no accepted answers", typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\n", "",
@@ -125,7 +128,7 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
     if (!c.output.empty()) args.push_back(c.output);
     QuizmakeRun run = runQuizmake(args, dir.dir());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "quizmake: " + c.message);
+    EXPECT_EQ(run.err, "quizmake: " + c.message + "\n");
     // Nothing is written: only the source is in the directory.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.dir())) {
@@ -134,6 +137,48 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
     }
     EXPECT_EQ(files, 1);
   }
+}
+
+// Everything to mend in a source is said in one run, in the order of its lines; a text
+// refused is taken as empty and the reading goes on.
+TEST(QuizmakeRefusals, EveryRefusalOfASourceInOneRunInTheOrderOfItsLines) {
+  TempDir dir;
+  writeText(dir.path("quiz.toml"),
+            "kind = \"typed-answer\"\n"                               // 1
+            "title = \"" + std::string(41, 't') + "\"\n"              // 2
+            "results = [" + quoted("", 9) + "]\n"                     // 3
+            "intro = [\"caf\u00e9\", 7, \"\u20ac\"]\n"                  // 4
+            "titel = \"x\"\n"                                         // 5
+            "[[question]]\n"                                          // 6
+            "lines = [" + quoted("l", 5) + "]\n"                      // 7
+            "answer = \"a\tb\"\n"                                     // 8
+            "[[question]]\n"                                          // 9
+            "lines = [\"q\"]\n"                                        // 10
+            "answer = \"a\"\n"                                         // 11
+            "accepted = [\"paris\", \"" + std::string(21, 'A') + "\"]\n"  // 12
+            "[[question]]\n"                                          // 13
+            "lines = [\"q\"]\n"                                        // 14
+            "answer = \"a\"\n"                                         // 15
+            "accepted = [\"A\"]\n");                                  // 16
+  QuizmakeRun run = runQuizmake({"build", "quiz.toml"}, dir.dir());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "quizmake: quiz.toml: author: missing\n"
+            "quizmake: quiz.toml:2: title: is 41 characters long; the field holds 40\n"
+            "quizmake: quiz.toml:3: results: 9 given; exactly 10 needed (write \"\" for an empty one)\n"
+            "quizmake: quiz.toml:4: intro 2: expected a text in double quotes\n"
+            "quizmake: quiz.toml:4: intro 3: holds \"\u20ac\" (U+20AC), which the player's character set "
+            "(code page 437) lacks\n"
+            "quizmake: quiz.toml:5: titel: unknown key (known here: kind, title, author, results, intro, "
+            "review, question)\n"
+            "quizmake: quiz.toml:6: question 1, accepted: missing\n"
+            "quizmake: quiz.toml:7: question 1, lines: 5 given; at most 4 fit\n"
+            "quizmake: quiz.toml:8: question 1, answer: holds the control character U+0009; a text is one "
+            "line of printable characters\n"
+            "quizmake: quiz.toml:12: question 2, accepted 2: is 21 characters long; the field holds 20\n");
+  // A warning of a refused source ("paris" never matches) waits for the source to build.
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path("quiz.TST")));
 }
 
 TEST(QuizmakeRefusals, AnExistingOutputIsLeftAsItWas) {

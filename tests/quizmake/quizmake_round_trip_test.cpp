@@ -248,12 +248,10 @@ TEST_F(QuizmakeTest, DumpRefusesOtherFilesAndReportsDamagedOnes) {
   writeBytes(dir.path("SHORT.TST"), std::vector<uint8_t>(998 + 5, 0));
   QuizmakeRun damaged = quizmake({"dump", "SHORT.TST"});
   EXPECT_EQ(damaged.exitCode, 1);
-  EXPECT_EQ(damaged.err, "quizmake: Runtime error 100: reading record 1 of SHORT.TST\n");
+  EXPECT_EQ(damaged.err,
+            "quizmake: SHORT.TST: cannot read the quiz file: reading record 1: the file ends inside it (a "
+            "record is 998 bytes); the player stops there with its I/O error 100\n");
   EXPECT_EQ(damaged.out, "");
-
-  QuizmakeRun missing = quizmake({"dump", "MISSING.QIZ"});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err, "quizmake: Runtime error 2: opening MISSING.QIZ\n");
 }
 
 }  // namespace

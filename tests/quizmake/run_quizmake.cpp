@@ -15,6 +15,13 @@ namespace qp::test {
 
 QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
                         const std::string& input) {
+  std::vector<std::string> argv = {QUIZMAKE_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, workDir, input);
+}
+
+QuizmakeRun runProgram(const std::vector<std::string>& args, const std::string& workDir,
+                       const std::string& input) {
   // What it reads and says is kept outside the folder it works in, which a test may list.
   TempDir capture("qp-quizmake");
   std::string outPath = capture.path("out");
@@ -32,12 +39,10 @@ QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string&
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
-    std::string program = QUIZMAKE_PATH;
-    argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

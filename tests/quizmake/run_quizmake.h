@@ -16,6 +16,10 @@ struct QuizmakeRun {
 QuizmakeRun runQuizmake(const std::vector<std::string>& args, const std::string& workDir,
                         const std::string& input = "");
 
+// The same for any program, `argv[0]` its path: a shell that runs quizmake, say.
+QuizmakeRun runProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                       const std::string& input = "");
+
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
 

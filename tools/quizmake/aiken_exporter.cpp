@@ -11,9 +11,10 @@ namespace qp::quizmake {
 ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
   ExportedBank bank;
   if (kind != QuizKind::MultipleChoice) {
-    bank.refusals.push_back(fileName + ": a " + kindName(kind) +
-                            " quiz cannot be written as Aiken, which holds multiple-choice questions only; "
-                            "export it as GIFT");
+    bank.refusals.push_back({fileName, 0, 0,
+                             std::string("a ") + kindName(kind) +
+                                 " quiz cannot be written as Aiken, which holds multiple-choice questions only; "
+                                 "export it as GIFT"});
     return bank;
   }
   std::string out;
@@ -28,7 +29,7 @@ ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
   visit.multipleChoice = [&](const MultipleChoiceRecord& r) {
     ++n;
     auto refuse = [&](const std::string& why) {
-      bank.refusals.push_back(fileName + ": question " + std::to_string(n) + ": " + why);
+      bank.refusals.push_back({fileName, 0, 0, "question " + std::to_string(n) + ": " + why});
     };
     // Aiken has no escapes: a question is its first line, the answers follow as "A. text",
     // and a line "ANSWER: B" ends it.
@@ -60,7 +61,7 @@ ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
   if (captions) lost.push_back("the captions");
   if (information) lost.push_back("the information");
   if (!lost.empty())
-    bank.warnings.push_back(fileName + ": Aiken has no place for " + namesInText(lost) + ": they are left out");
+    bank.warnings.push_back({fileName, 0, 0, "Aiken has no place for " + namesInText(lost) + ": they are left out"});
   bank.text = std::move(out);
   return bank;
 }

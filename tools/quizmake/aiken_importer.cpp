@@ -34,12 +34,12 @@ std::optional<char> answerLine(std::string_view l) {
 
 }  // namespace
 
-SourceResult importAiken(std::string_view text, const std::string& fileName) {
+QuizResult importAiken(std::string_view text, const std::string& fileName) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string> refusals;
+  Findings refusals;
   std::vector<ImportedQuestion> questions;
   auto refuse = [&](int line, const std::string& reason) {
-    refusals.push_back(fileName + ":" + std::to_string(line) + ": " + reason);
+    refusals.push_back({fileName, line, 0, reason});
   };
 
   std::optional<ImportedQuestion> current;

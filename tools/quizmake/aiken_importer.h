@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
 // The quiz of the bank's questions, or every reason it cannot be one; never throws.
-SourceResult importAiken(std::string_view text, const std::string& fileName);
+QuizResult importAiken(std::string_view text, const std::string& fileName);
 
 }  // namespace qp::quizmake

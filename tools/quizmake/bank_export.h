@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "finding.h"
 #include "quiz_source.h"
 
 namespace qp::quizmake {
 
 struct ExportedBank {
   std::string text;                   // UTF-8; empty when refused
-  std::vector<std::string> refusals;  // "PLANETS.MLT: question 3: ..."
-  std::vector<std::string> warnings;
+  Findings refusals;  // "question 3: ..." of the quiz file
+  Findings warnings;
 };
 
 // The quiz file of the kind, read through the player's readers, as GIFT: one question a

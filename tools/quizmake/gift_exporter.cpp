@@ -116,8 +116,9 @@ class GiftExport {
     // Review it could offer says something the questions do not.
     if (kind != QuizKind::Matching && !reviewAllowed_ && anyListed_) kept_.push_back("\"review = false\"");
     if (!kept_.empty())
-      bank_.warnings.insert(bank_.warnings.begin(), fileName_ + ": GIFT has no place for " + namesInText(kept_) +
-                                                        ": they are in comments at the top");
+      bank_.warnings.insert(bank_.warnings.begin(),
+                            {fileName_, 0, 0,
+                             "GIFT has no place for " + namesInText(kept_) + ": they are in comments at the top"});
     bank_.text = std::move(out_);
     return std::move(bank_);
   }
@@ -164,7 +165,7 @@ class GiftExport {
   }
 
   void warn(size_t n, const std::string& what) {
-    bank_.warnings.push_back(fileName_ + ": question " + std::to_string(n) + ": " + what);
+    bank_.warnings.push_back({fileName_, 0, 0, "question " + std::to_string(n) + ": " + what});
   }
 
   // The pairs of a matching quiz are one question of GIFT, asked in the intro's words.

@@ -271,16 +271,15 @@ class GiftReader {
     while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
     return text.substr(0, cut) + "...";
   }
-  std::string place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
   std::nullopt_t refuse(int line, const std::string& reason) {
-    bank_.refusals.push_back(place(line) + reason);
+    bank_.refusals.push_back({fileName_, line, 0, reason});
     return std::nullopt;
   }
   bool refused(int line, const std::string& reason) {
     refuse(line, reason);
     return false;
   }
-  void warn(int line, const std::string& what) { bank_.warnings.push_back(place(line) + what); }
+  void warn(int line, const std::string& what) { bank_.warnings.push_back({fileName_, line, 0, what}); }
   // A question the player cannot ask: strict, it refuses the bank (as `refusal` says);
   // otherwise it is left out, and a warning says what it was and why.
   std::nullopt_t leftOut(int line, const std::string& refusal, const std::string& what, const std::string& why) {
@@ -512,9 +511,9 @@ GiftBank readGiftBank(std::string_view text, const std::string& fileName, bool s
   return bank;
 }
 
-SourceResult importGift(std::string_view text, const std::string& fileName) {
+QuizResult importGift(std::string_view text, const std::string& fileName) {
   GiftBank bank = readGiftBank(text, fileName, true);
-  SourceResult result = importedQuiz(bank.questions, std::move(bank.refusals), fileName);
+  QuizResult result = importedQuiz(bank.questions, std::move(bank.refusals), fileName);
   result.warnings.insert(result.warnings.begin(), bank.warnings.begin(), bank.warnings.end());
   return result;
 }

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "imported_question.h"
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
 // What a GIFT bank holds that the player can ask, in the order of the bank.
 struct GiftBank {
   std::vector<ImportedQuestion> questions;
-  std::vector<std::string> refusals;  // "bank.gift:12: ...": the bank cannot be imported
+  Findings refusals;  // the bank cannot be imported
   // What each question loses (feedback on wrong answers, partial credit, its category...),
   // and each question left out with the reason.
-  std::vector<std::string> warnings;
+  Findings warnings;
   size_t leftOut = 0;
 };
 
@@ -27,6 +27,6 @@ GiftBank readGiftBank(std::string_view text, const std::string& fileName, bool s
 
 // The one quiz of a bank of one kind, every question one the player can ask, or every
 // reason it cannot be one; never throws.
-SourceResult importGift(std::string_view text, const std::string& fileName);
+QuizResult importGift(std::string_view text, const std::string& fileName);
 
 }  // namespace qp::quizmake

@@ -51,6 +51,12 @@ std::optional<std::string> typedTextToCp437(const std::string& utf8, std::string
   // A bank saved in an older character set would otherwise show as U+FFFD, which says
   // nothing to its author.
   for (size_t i = 0; i < utf8.size();) {
+    // A source keeps U+0000 so that a stored text can be written back, but nobody types it
+    // in a question: it is refused as every other control character is.
+    if (utf8[i] == '\0') {
+      problem = controlCharacterProblem(0);
+      return std::nullopt;
+    }
     size_t len = utf8CharLength(utf8, i);
     if (len == 0) {
       char byte[8];
@@ -88,33 +94,40 @@ std::string namedTextToCp437(const std::string& bytes) {
 
 std::vector<std::string> wrapWords(const std::string& text, size_t width) {
   std::vector<std::string> lines;
+  const std::string_view all(text);
   size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+  while (start <= all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
     std::string line;
     bool any = false;
     size_t i = start;
     while (i < end) {
-      while (i < end && text[i] == ' ') ++i;
+      while (i < end && all[i] == ' ') ++i;
       size_t wordEnd = i;
-      while (wordEnd < end && text[wordEnd] != ' ') ++wordEnd;
+      while (wordEnd < end && all[wordEnd] != ' ') ++wordEnd;
       if (wordEnd == i) break;
-      std::string word = text.substr(i, wordEnd - i);
+      std::string_view word = all.substr(i, wordEnd - i);
       i = wordEnd;
+      any = true;
       if (!line.empty() && line.size() + 1 + word.size() > width) {
-        lines.push_back(line);
+        lines.push_back(std::move(line));
         line.clear();
       }
-      if (!line.empty()) line += ' ';
-      line += word;
-      while (line.size() > width) {
-        lines.push_back(line.substr(0, width));
-        line.erase(0, width);
+      if (!line.empty()) {
+        (line += ' ') += word;
+        continue;
       }
-      any = true;
+      // A word longer than a line is cut into whole lines, and its rest begins the next.
+      // Cut from the word itself: taking each piece off the front of the line would move
+      // the rest of the word every time.
+      while (width > 0 && word.size() > width) {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(width);
+      }
+      line = word;
     }
-    if (any || end < text.size()) lines.push_back(line);
+    if (any || end < all.size()) lines.push_back(std::move(line));
     start = end + 1;
   }
   return lines;

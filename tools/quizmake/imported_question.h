@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
@@ -29,13 +29,10 @@ struct ImportedQuestion {
   ImportedText feedback;  // what the bank shows for the right answer
 };
 
-// The name a quiz read from standard input is known by in messages.
-inline constexpr const char* kStandardInputName = "(standard input)";
-
 // One quiz of the kind of the questions, or the refusals: those the bank reader found
 // (`refusals`) and every question that does not fit its fields. `fileName` names the
 // bank in messages and gives the quiz its title.
-SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
-                          std::vector<std::string> refusals, const std::string& fileName);
+QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings refusals,
+                        const std::string& fileName);
 
 }  // namespace qp::quizmake

@@ -1,7 +1,6 @@
 #include "imported_question.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "bank_markup.h"
 #include "import_text.h"
@@ -59,18 +58,12 @@ std::string titleFromFileName(const std::string& fileName) {
 // Collects the refusals of one quiz, each with the bank's name and a line.
 class Fitter {
  public:
-  Fitter(std::string fileName, std::vector<std::string>& refusals, std::vector<std::string>& warnings)
+  Fitter(std::string fileName, Findings& refusals, Findings& warnings)
       : fileName_(std::move(fileName)), refusals_(refusals), warnings_(warnings) {}
 
-  void warn(int line, const std::string& what) {
-    warnings_.push_back(fileName_ + ":" + std::to_string(line) + ": " + what);
-  }
+  void warn(int line, const std::string& what) { warnings_.push_back({fileName_, line, 0, what}); }
 
-  void refuse(int line, const std::string& reason) {
-    std::string place = fileName_;
-    if (line > 0) (place += ':') += std::to_string(line);
-    refusals_.push_back(place + ": " + reason);
-  }
+  void refuse(int line, const std::string& reason) { refusals_.push_back({fileName_, line, 0, reason}); }
 
   // The text in code page 437, or none (refused) when it has a character the player lacks.
   // Its lines are converted one by one: the "\n" between them is the layout's, not a
@@ -133,8 +126,8 @@ class Fitter {
 
  private:
   std::string fileName_;
-  std::vector<std::string>& refusals_;
-  std::vector<std::string>& warnings_;
+  Findings& refusals_;
+  Findings& warnings_;
 };
 
 MultipleChoiceRecord multipleChoiceRecord(Fitter& fit, const ImportedQuestion& q) {
@@ -201,9 +194,9 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
 
 }  // namespace
 
-SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
-                          std::vector<std::string> refusals, const std::string& fileName) {
-  SourceResult result;
+QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings refusals,
+                        const std::string& fileName) {
+  QuizResult result;
   Fitter fit(fileName, refusals, result.warnings);
   if (questions.empty() && refusals.empty()) fit.refuse(0, "no questions found");
 
@@ -252,12 +245,7 @@ SourceResult importedQuiz(const std::vector<ImportedQuestion>& questions,
   auto listed = [](const auto& r) { return listedForReview(r.reviewCaption, r.infoLines); };
   quiz.reviewAllowed = std::any_of(quiz.multipleChoice.begin(), quiz.multipleChoice.end(), listed) ||
                        std::any_of(quiz.typedAnswer.begin(), quiz.typedAnswer.end(), listed);
-  // In the order of the file, as the author will mend them.
-  auto lineOf = [&](const std::string& r) {
-    return std::atoi(r.c_str() + std::min(r.size(), fileName.size() + 1));
-  };
-  std::stable_sort(refusals.begin(), refusals.end(),
-                   [&](const std::string& a, const std::string& b) { return lineOf(a) < lineOf(b); });
+  sortFindings(refusals);
   result.refusals = std::move(refusals);
   if (result.refusals.empty()) result.quiz = std::move(quiz);
   return result;

@@ -1,6 +1,7 @@
 // quizmake: writes quiz files for the player from a readable source, turns any quiz file
 // or a question bank into such a source, and checks quizzes for what will surprise.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "quizfiles/matching_file.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
+#include "finding.h"
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
@@ -84,8 +86,35 @@ Only questions with a caption and some information are listed for review.
 
 Exit codes: 0 done; 1 refused (the reasons on standard error) or check found
 something; 2 a wrong command line.
-See docs/quiz-source.md for the whole format and for import and check.
 )";
+
+// The document of the source format as installed with quizmake: <prefix>/bin/quizmake
+// finds it under <prefix>, wherever the install put the prefix; a quizmake that is not
+// installed names where the configured install puts it.
+std::string sourceFormatDocument() {
+  const std::string docdir = QP_INSTALL_DOCDIR;
+  const std::string document = "/quiz-source.md";
+  if (!docdir.empty() && docdir[0] == '/') return docdir + document;
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string path(exe, static_cast<size_t>(n));
+    size_t bin = path.rfind('/');
+    size_t prefix = bin == std::string::npos || bin == 0 ? std::string::npos : path.rfind('/', bin - 1);
+    struct stat st {};
+    if (prefix != std::string::npos) {
+      std::string installed = path.substr(0, prefix) + "/" + docdir + document;
+      if (::stat(installed.c_str(), &st) == 0) return installed;
+    }
+  }
+  return std::string(QP_INSTALL_PREFIX) + "/" + docdir + document;
+}
+
+void printUsage() {
+  std::cout << kUsage << "The manual page quizmake(1) (man quizmake) has every command and option; the whole\n"
+            << "source format, import and check are described in\n  " << escapeControls(sourceFormatDocument())
+            << "\n";
+}
 
 // A wrong command line: said in one line, exit code 2.
 struct UsageError : std::runtime_error {
@@ -119,36 +148,42 @@ void writeSource(const std::string& text, const std::string& input, const std::s
   if (output.empty() || isStandardStream(output)) {
     std::cout << text;
     std::cout.flush();
-    if (!std::cout) throw QuizmakeError("cannot write to standard output");
+    if (!std::cout) throw QuizmakeError("", "cannot write to standard output");
     return;
   }
   if (!isStandardStream(input) && sameFile(input, output))
-    throw QuizmakeError(output + ": would overwrite the file it is made from");
+    throw QuizmakeError(output, "would overwrite the file it is made from");
   writeFileWhole(output, text);
 }
 
-void printWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& w : warnings) std::cerr << "quizmake: warning: " << w << "\n";
+// Findings are made lines here and only here, in the order of their files and lines.
+void printFindings(std::ostream& out, const char* prefix, Findings findings) {
+  sortFindings(findings);
+  for (const Finding& f : findings) out << prefix << formatFinding(f) << "\n";
+  out.flush();
 }
 
-// Every refusal, one a line; the first is thrown so the command ends with exit code 1.
-[[noreturn]] void refuseAll(const std::vector<std::string>& refusals) {
-  for (size_t k = 1; k < refusals.size(); ++k) std::cerr << "quizmake: " << refusals[k - 1] << "\n";
-  throw QuizmakeError(refusals.back());
+void printWarnings(const Findings& warnings) { printFindings(std::cerr, "quizmake: warning: ", warnings); }
+
+// Every refusal, one a line; the command ends with exit code 1.
+int refuseAll(const Findings& refusals) {
+  printFindings(std::cerr, "quizmake: ", refusals);
+  return 1;
 }
 
 int build(const std::string& source, std::string output) {
   if (isStandardStream(source) && output.empty())
     throw UsageError("build: a source read from standard input needs an OUTPUT name");
-  std::vector<std::string> warnings;
-  QuizSource quiz = parseQuizSource(readInput(source, "source"), displayName(source), warnings);
-  printWarnings(warnings);
+  QuizResult result = loadQuizSource(readInput(source, "source"), displayName(source));
+  if (!result.quiz) return refuseAll(result.refusals);
+  printWarnings(result.warnings);
+  const QuizSource& quiz = *result.quiz;
   if (output.empty()) output = defaultOutput(source, quiz.kind);
   // The player tells the kinds apart by the name alone.
   if (std::optional<std::string> problem = quizFileNameProblem(output, quiz.kind))
-    throw QuizmakeError(output + ": " + *problem);
+    throw QuizmakeError(output, *problem);
   if (!isStandardStream(source) && sameFile(source, output))
-    throw QuizmakeError(output + ": would overwrite the source");
+    throw QuizmakeError(output, "would overwrite the source");
   writeFileWhole(output, asText(encodeQuizFile(quiz)));
   return 0;
 }
@@ -167,21 +202,21 @@ std::optional<QuizKind> quizFileKind(const std::string& file, std::optional<std:
 QuizKind quizFileKind(const std::string& file) {
   std::optional<std::string> problem;
   std::optional<QuizKind> kind = quizFileKind(file, problem);
-  if (!kind) throw QuizmakeError(file + ": not a quiz file name (.QIZ, .MLT or .TST, any case)");
-  if (problem) std::cerr << "quizmake: warning: " << file << ": " << *problem << "\n";
+  if (!kind) throw QuizmakeError(file, "not a quiz file name (.QIZ, .MLT or .TST, any case)");
+  if (problem) printWarnings({{file, 0, 0, *problem}});
   return *kind;
 }
 
 
 // Why the dump will not build the file again byte for byte, if it will not.
-std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind, const std::string& dump) {
-  SourceResult again = loadQuizSource(dump, "the dump");
-  if (!again.quiz) return "its dump does not build: " + again.refusals.front();
+std::optional<std::string> whyDumpDiffers(const QuizFileRead& file, QuizKind kind, const std::string& dump) {
+  QuizResult again = loadQuizSource(dump, "the dump");
+  if (!again.quiz) return "its dump does not build: " + formatFinding(again.refusals.front());
   std::vector<uint8_t> rebuilt = encodeQuizFile(*again.quiz);
   std::string_view built = asText(rebuilt);
-  // What lies past the rebuilt length is only counted: a sparse file may be of any size.
-  size_t fileSize = 0;
-  std::string original = readInput(resolveName(file), "quiz file", built.size(), &fileSize);
+  // What lies past the records read is only counted: a sparse file may be of any size.
+  const std::string& original = file.bytes;
+  const size_t fileSize = file.size;
   if (built == original && fileSize == built.size()) return std::nullopt;
   size_t at = 0;
   while (at < built.size() && at < original.size() && built[at] == original[at]) ++at;
@@ -203,9 +238,9 @@ std::optional<std::string> whyDumpDiffers(const std::string& file, QuizKind kind
 
 int dump(const std::string& file, const std::string& output) {
   QuizKind kind = quizFileKind(file);
-  QuizSource quiz = loadQuizFile(file, kind);
-  std::string text = printQuizSource(quiz, file);
-  if (auto why = whyDumpDiffers(file, kind, text)) std::cerr << "quizmake: warning: " << file << ": " << *why << "\n";
+  QuizFileRead read = readQuizInput(file, kind);
+  std::string text = printQuizSource(read.quiz, file);
+  if (auto why = whyDumpDiffers(read, kind, text)) printWarnings({{file, 0, 0, *why}});
   writeSource(text, file, output);
   return 0;
 }
@@ -229,7 +264,7 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   std::string name = displayName(bank);
   BankImport result = importBank(readInput(bank, "question bank"), name, strict);
   printWarnings(result.warnings);
-  if (result.quizzes.empty()) refuseAll(result.refusals);
+  if (result.quizzes.empty()) return refuseAll(result.refusals);
   auto sourceOf = [&](const QuizSource& quiz) {
     std::string text = printQuizSource(quiz, name, "quizmake import");
     text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
@@ -241,7 +276,7 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   bool oneStream = toStandardOutput || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
   if (result.quizzes.size() == 1) {
     writeSource(sourceOf(result.quizzes[0]), bank, output);
-    if (!toStandardOutput) std::cout << output << ": " << questionCount(result.quizzes[0]) << "\n";
+    if (!toStandardOutput) std::cout << escapeControls(output) << ": " << questionCount(result.quizzes[0]) << "\n";
     return 0;
   }
   // A source is of one kind, so each kind has its own, named after OUTPUT.
@@ -253,15 +288,15 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
     if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
     std::string list;
     for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
-    throw QuizmakeError(name + ": holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
+    throw QuizmakeError(name, "holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
                         "which " + (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
                         " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
   }
   for (const std::string& n : names)
-    if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n + ": would overwrite the file it is made from");
+    if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n, "would overwrite the file it is made from");
   for (size_t k = 0; k < names.size(); ++k) {
     writeFileWhole(names[k], sourceOf(result.quizzes[k]));
-    std::cout << names[k] << ": " << questionCount(result.quizzes[k]) << "\n";
+    std::cout << escapeControls(names[k]) << ": " << questionCount(result.quizzes[k]) << "\n";
   }
   std::cout.flush();
   return 0;
@@ -269,10 +304,15 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
 
 int exportBank(const std::string& file, const std::string& output, bool aiken) {
   if (!output.empty() && !isStandardStream(output) && sameFile(resolveName(file), output))
-    throw QuizmakeError(output + ": would overwrite the file it is made from");
+    throw QuizmakeError(output, "would overwrite the file it is made from");
   const QuizKind kind = quizFileKind(file);
-  ExportedBank bank = aiken ? exportAiken(file, kind) : exportGift(file, kind);
-  if (!bank.refusals.empty()) refuseAll(bank.refusals);
+  ExportedBank bank;
+  try {
+    bank = aiken ? exportAiken(file, kind) : exportGift(file, kind);
+  } catch (const IoErrorStop& stop) {
+    throw cannotRead(stop, file, kind);
+  }
+  if (!bank.refusals.empty()) return refuseAll(bank.refusals);
   // What the player does not read is not a question: say so, as dump does.
   size_t size = 0;
   readInput(resolveName(file), "quiz file", 0, &size);
@@ -280,12 +320,13 @@ int exportBank(const std::string& file, const std::string& output, bool aiken) {
   const size_t record = static_cast<size_t>(facts.recordSize);
   const size_t read = static_cast<size_t>(facts.headerRecords + facts.maxQuestions);
   if (size / record > read)
-    bank.warnings.push_back(file + ": the " + std::to_string(size / record - read) +
-                            " record(s) after the first " + std::to_string(facts.maxQuestions) +
-                            " questions are left out: the player plays none of them");
+    bank.warnings.push_back({file, 0, 0,
+                             "the " + std::to_string(size / record - read) + " record(s) after the first " +
+                                 std::to_string(facts.maxQuestions) +
+                                 " questions are left out: the player plays none of them"});
   if (size % record != 0)
-    bank.warnings.push_back(file + ": the " + std::to_string(size % record) +
-                            " byte(s) of a part of a record at the end are left out");
+    bank.warnings.push_back(
+        {file, 0, 0, "the " + std::to_string(size % record) + " byte(s) of a part of a record at the end are left out"});
   printWarnings(bank.warnings);
   writeSource(bank.text, file, output);
   return 0;
@@ -301,36 +342,31 @@ int check(const std::string& file) {
     return !name.empty() && name.find('/') == std::string::npos &&
            ::stat(resolveName(folder + "/" + name).c_str(), &st) == 0;
   };
-  std::vector<std::string> findings;
+  Findings findings;
   std::optional<std::string> nameProblem;
   auto fileKind = isStandardStream(file) ? std::nullopt : quizFileKind(file, nameProblem);
   if (fileKind) {
-    if (nameProblem) findings.push_back(file + ": " + *nameProblem);
-    QuizSource quiz = loadQuizFile(file, *fileKind);
-    // The records the player reads, as the loader read them.
+    if (nameProblem) findings.push_back({file, 0, 0, *nameProblem});
+    QuizFileRead read = readQuizInput(file, *fileKind);
+    const QuizSource& quiz = read.quiz;
     size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
-    size_t records = header + quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size();
-    size_t size = 0;
     size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
-    std::string bytes = readInput(resolveName(file), "quiz file", records * record, &size);
-    size_t stored = size / record > header ? size / record - header : 0;
-    for (std::string& f : checkQuiz(quiz, [&](const std::string&) { return file; }, inFolder, stored))
+    size_t stored = read.size / record > header ? read.size / record - header : 0;
+    for (Finding& f : checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored))
       findings.push_back(std::move(f));
-    for (std::string& cut : findCutTexts(bytes, quiz.kind, file))
-      findings.push_back(std::move(cut));
+    for (Finding& cut : findCutTexts(read.bytes, quiz.kind, file)) findings.push_back(std::move(cut));
   } else {
     SourcePlaces places;
     std::string name = displayName(file);
-    SourceResult result = loadQuizSource(readInput(file, "source"), name, &places);
-    if (!result.quiz) refuseAll(result.refusals);
-    PlaceOf place = [&](const std::string& field) {
+    QuizResult result = loadQuizSource(readInput(file, "source"), name, &places);
+    if (!result.quiz) return refuseAll(result.refusals);
+    LineOf lineOf = [&](const std::string& field) {
       auto at = places.find(field);
-      return at == places.end() ? name : name + ":" + std::to_string(at->second);
+      return at == places.end() ? 0 : at->second;
     };
-    findings = checkQuiz(*result.quiz, place, inFolder);
+    findings = checkQuiz(*result.quiz, name, lineOf, inFolder);
   }
-  for (const std::string& f : findings) std::cout << f << "\n";
-  std::cout.flush();
+  printFindings(std::cout, "", findings);
   return findings.empty() ? 0 : 1;
 }
 
@@ -365,7 +401,7 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--") {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      printUsage();
       return 0;
     } else if (a == "--strict") {
       strict = true;
@@ -378,7 +414,7 @@ int run(const std::vector<std::string>& args) {
   }
   if (operands.empty()) throw UsageError("no command given");
   if (operands[0] == "help" && operands.size() == 1) {
-    std::cout << kUsage;
+    printUsage();
     return 0;
   }
   for (const Command& c : kCommands) {
@@ -408,13 +444,16 @@ int main(int argc, char** argv) {
   try {
     return qp::quizmake::run(args);
   } catch (const qp::quizmake::UsageError& e) {
-    std::cerr << "quizmake: " << e.what() << "; see quizmake --help\n";
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "; see quizmake --help\n";
     return 2;
   } catch (const qp::quizmake::QuizmakeError& e) {
-    std::cerr << "quizmake: " << e.what() << "\n";
+    std::cerr << "quizmake: " << qp::quizmake::formatFinding(e.finding) << "\n";
   } catch (const qp::IoErrorStop& e) {
     // The player's own report of the file, which names it.
-    std::cerr << "quizmake: " << e.what() << "\n";
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "\n";
+  } catch (const std::exception& e) {
+    // What no command expects, such as running out of memory: said, never a crash.
+    std::cerr << "quizmake: " << qp::quizmake::escapeControls(e.what()) << "\n";
   }
   return 1;
 }

@@ -96,7 +96,7 @@ bool writeAll(int fd, std::string_view bytes) {
 void replaceFile(const std::string& path, const struct stat* old, std::string_view bytes) {
   std::string temp = tempTemplate(path);
   if (temp.size() >= sizeof tempPath)
-    throw QuizmakeError(path + ": cannot write beside it: " + std::strerror(ENAMETOOLONG));
+    throw QuizmakeError(path, std::string("cannot write beside it: ") + std::strerror(ENAMETOOLONG));
 
   // A file that is replaced keeps its permissions; a new one gets what the umask allows.
   mode_t mode;
@@ -116,7 +116,7 @@ void replaceFile(const std::string& path, const struct stat* old, std::string_vi
     fd = mkstemp(tempPath);
     if (fd >= 0) armed = 1;
   }
-  if (fd < 0) throw QuizmakeError(path + ": cannot write beside it: " + std::strerror(errno));
+  if (fd < 0) throw QuizmakeError(path, std::string("cannot write beside it: ") + std::strerror(errno));
   auto removeTemp = [] {
     EndingSignalsHeld held;
     ::unlink(tempPath);
@@ -126,7 +126,7 @@ void replaceFile(const std::string& path, const struct stat* old, std::string_vi
     std::string reason = std::strerror(errno);
     ::close(fd);
     removeTemp();
-    throw QuizmakeError(path + ": " + what + ": " + reason);
+    throw QuizmakeError(path, std::string(what) + ": " + reason);
   };
   if (fchmod(fd, mode) != 0) fail("cannot set the permissions");
   if (!writeAll(fd, bytes)) fail("cannot write");
@@ -134,14 +134,14 @@ void replaceFile(const std::string& path, const struct stat* old, std::string_vi
   if (::close(fd) != 0) {
     std::string reason = std::strerror(errno);
     removeTemp();
-    throw QuizmakeError(path + ": cannot write: " + reason);
+    throw QuizmakeError(path, std::string("cannot write: ") + reason);
   }
   EndingSignalsHeld held;
   if (std::rename(tempPath, path.c_str()) != 0) {
     std::string reason = std::strerror(errno);
     ::unlink(tempPath);
     armed = 0;
-    throw QuizmakeError(path + ": cannot replace it: " + reason);
+    throw QuizmakeError(path, std::string("cannot replace it: ") + reason);
   }
   armed = 0;
 }
@@ -151,22 +151,22 @@ void replaceFile(const std::string& path, const struct stat* old, std::string_vi
 // for a reader, as theirs does.
 void writeInPlace(const std::string& path, const struct stat& expected, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  if (fd < 0) throw QuizmakeError(path, std::string("cannot write: ") + std::strerror(errno));
   // What was opened must be what was looked at: anything else put there meanwhile is
   // left as it is.
   struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino ||
       (st.st_mode & S_IFMT) != (expected.st_mode & S_IFMT)) {
     ::close(fd);
-    throw QuizmakeError(path + ": cannot write: it changed while it was opened");
+    throw QuizmakeError(path, "cannot write: it changed while it was opened");
   }
   // No fsync: devices and FIFOs have nothing to flush, and many refuse it.
   if (!writeAll(fd, bytes)) {
     std::string reason = std::strerror(errno);
     ::close(fd);
-    throw QuizmakeError(path + ": cannot write: " + reason);
+    throw QuizmakeError(path, std::string("cannot write: ") + reason);
   }
-  if (::close(fd) != 0) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  if (::close(fd) != 0) throw QuizmakeError(path, std::string("cannot write: ") + std::strerror(errno));
 }
 
 // What a name that can be neither written nor replaced is.
@@ -182,7 +182,7 @@ const char* unwritableKind(mode_t mode) {
 void writeFileWhole(const std::string& path, std::string_view bytes) {
   struct stat named {};
   if (::lstat(path.c_str(), &named) != 0) {
-    if (errno != ENOENT) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+    if (errno != ENOENT) throw QuizmakeError(path, std::string("cannot write: ") + std::strerror(errno));
     replaceFile(path, nullptr, bytes);
     return;
   }
@@ -191,27 +191,27 @@ void writeFileWhole(const std::string& path, std::string_view bytes) {
   if (S_ISLNK(named.st_mode) && ::stat(path.c_str(), &st) != 0) {
     // Writing through a link that leads nowhere would make a file wherever it points.
     if (errno == ENOENT)
-      throw QuizmakeError(path + ": cannot write to a symbolic link that leads nowhere" + kWritable);
-    throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+      throw QuizmakeError(path, std::string("cannot write to a symbolic link that leads nowhere") + kWritable);
+    throw QuizmakeError(path, std::string("cannot write: ") + std::strerror(errno));
   }
   if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
     writeInPlace(path, st, bytes);
     return;
   }
   if (!S_ISREG(st.st_mode))
-    throw QuizmakeError(path + ": cannot write to " + unwritableKind(st.st_mode) + kWritable);
+    throw QuizmakeError(path, std::string("cannot write to ") + unwritableKind(st.st_mode) + kWritable);
   if (!S_ISLNK(named.st_mode)) {
     replaceFile(path, &st, bytes);
     return;
   }
   // A link to a file: the file it leads to is replaced and the link kept.
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) throw QuizmakeError(path + ": cannot write: " + std::strerror(errno));
+  if (!resolved) throw QuizmakeError(path, std::string("cannot write: ") + std::strerror(errno));
   std::string target = resolved;
   std::free(resolved);
   struct stat again {};
   if (::stat(target.c_str(), &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)
-    throw QuizmakeError(path + ": cannot write: the file its link leads to cannot be found by name");
+    throw QuizmakeError(path, "cannot write: the file its link leads to cannot be found by name");
   replaceFile(target, &st, bytes);
 }
 

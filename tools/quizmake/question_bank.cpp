@@ -1,8 +1,6 @@
 #include "question_bank.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 
 #include "aiken_importer.h"
 #include "bank_lines.h"
@@ -31,21 +29,7 @@ BankFormat bankFormat(std::string_view text) {
 
 namespace {
 
-// The line a message names after the bank's name, or 0 for the bank as a whole.
-int lineOf(const std::string& message, const std::string& fileName) {
-  size_t at = fileName.size() + 1;
-  if (message.size() <= at || !std::isdigit(static_cast<unsigned char>(message[at]))) return 0;
-  return std::atoi(message.c_str() + at);
-}
-
-// In the order of the bank, as its author will go through them.
-void sortByLine(std::vector<std::string>& messages, const std::string& fileName) {
-  std::stable_sort(messages.begin(), messages.end(), [&](const std::string& a, const std::string& b) {
-    return lineOf(a, fileName) < lineOf(b, fileName);
-  });
-}
-
-BankImport fromResult(SourceResult r) {
+BankImport fromResult(QuizResult r) {
   BankImport bank;
   if (r.quiz) bank.quizzes.push_back(std::move(*r.quiz));
   bank.refusals = std::move(r.refusals);
@@ -69,24 +53,25 @@ BankImport importBank(std::string_view text, const std::string& fileName, bool s
     else same->push_back(std::move(q));
   }
   for (const auto& questions : kinds) {
-    SourceResult r = importedQuiz(questions, {}, fileName);
+    QuizResult r = importedQuiz(questions, {}, fileName);
     bank.refusals.insert(bank.refusals.end(), r.refusals.begin(), r.refusals.end());
     bank.warnings.insert(bank.warnings.end(), r.warnings.begin(), r.warnings.end());
     if (r.quiz) bank.quizzes.push_back(std::move(*r.quiz));
   }
   if (kinds.empty() && bank.refusals.empty())
-    bank.refusals.push_back(fileName + ": no question the player can ask" +
-                            (gift.leftOut ? " (" + std::to_string(gift.leftOut) + " left out)" : std::string()));
-  sortByLine(bank.refusals, fileName);
-  sortByLine(bank.warnings, fileName);
+    bank.refusals.push_back({fileName, 0, 0,
+                             "no question the player can ask" +
+                                 (gift.leftOut ? " (" + std::to_string(gift.leftOut) + " left out)" : std::string())});
+  sortFindings(bank.refusals);
+  sortFindings(bank.warnings);
   if (!bank.refusals.empty()) bank.quizzes.clear();
   return bank;
 }
 
-SourceResult importQuestionBank(std::string_view text, const std::string& fileName) {
+QuizResult importQuestionBank(std::string_view text, const std::string& fileName) {
+  QuizResult refused;
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-    SourceResult refused;
-    refused.refusals.push_back(fileName + ": is in UTF-16; save the bank as UTF-8");
+    refused.refusals.push_back({fileName, 0, 0, "is in UTF-16; save the bank as UTF-8"});
     return refused;
   }
   switch (bankFormat(text)) {
@@ -94,10 +79,9 @@ SourceResult importQuestionBank(std::string_view text, const std::string& fileNa
     case BankFormat::Aiken: return importAiken(text, fileName);
     case BankFormat::Unknown: break;
   }
-  SourceResult refused;
-  refused.refusals.push_back(fileName +
-                             ": neither GIFT (answers in { }) nor Aiken (questions ending in "
-                             "\"ANSWER: A\"): nothing to import");
+  refused.refusals.push_back({fileName, 0, 0,
+                              "neither GIFT (answers in { }) nor Aiken (questions ending in "
+                              "\"ANSWER: A\"): nothing to import"});
   return refused;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
@@ -16,13 +16,13 @@ BankFormat bankFormat(std::string_view text);
 
 // The quiz of a GIFT or Aiken bank of one kind, every question one the player can ask, or
 // every reason it cannot be one; never throws.
-SourceResult importQuestionBank(std::string_view text, const std::string& fileName);
+QuizResult importQuestionBank(std::string_view text, const std::string& fileName);
 
 // A bank imported whole: one quiz for each kind of question it holds.
 struct BankImport {
   std::vector<QuizSource> quizzes;    // in the order of their first questions; none when refused
-  std::vector<std::string> refusals;  // "bank.gift:12: ...", in the order of the bank
-  std::vector<std::string> warnings;  // what the questions lose, the questions left out
+  Findings refusals;  // in the order of the bank
+  Findings warnings;  // what the questions lose, the questions left out
 };
 
 // Every question of the bank the player can ask, in the quiz of its kind; a question it

@@ -15,14 +15,21 @@ namespace {
 
 std::string shown(const std::string& cp437) { return cp437ToTomlString(cp437); }
 
-void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFolder& inFolder,
-                  std::vector<std::string>& out) {
+// Where the findings of one quiz go, each at the line of its field.
+struct Report {
+  const std::string& file;
+  const LineOf& lineOf;
+  Findings& out;
+  void add(const std::string& field, const std::string& text) { out.push_back({file, lineOf(field), 0, text}); }
+};
+
+void checkRewards(const QuizSource& quiz, const FileInFolder& inFolder, Report& report) {
   for (size_t k = 0; k < 10; ++k) {
     const std::string& line = quiz.header.resultLines[k];
     const ResultAction action = classifyResultLine(line);
     if (action.kind == ResultAction::Kind::Message) continue;
     std::string field = "results " + std::to_string(k + 1);
-    auto say = [&](const std::string& what) { out.push_back(place(field) + ": " + field + ": " + shown(line) + " " + what); };
+    auto say = [&](const std::string& what) { report.add(field, field + ": " + shown(line) + " " + what); };
     const std::string& argument = action.argument;
     if (action.kind == ResultAction::Kind::Nothing) {
       say("does nothing: a reward is #P (a tune), #V (a voice) or #U (a program), and a line "
@@ -43,23 +50,20 @@ void checkRewards(const QuizSource& quiz, const PlaceOf& place, const FileInFold
   }
 }
 
-void checkQuestionCount(const QuizSource& quiz, const PlaceOf& place, size_t stored,
-                        std::vector<std::string>& out) {
+void checkQuestionCount(const QuizSource& quiz, size_t stored, Report& report) {
   size_t count = std::max(stored, quiz.matching.size() + quiz.multipleChoice.size() + quiz.typedAnswer.size());
   if (count <= static_cast<size_t>(kMostQuestionsAsked)) return;
   std::string field = "question 101";
   if (quiz.kind == QuizKind::Matching)
-    out.push_back(place(field) + ": " + std::to_string(count) +
-                  " questions: the player uses the first 100 only");
+    report.add(field, std::to_string(count) + " questions: the player uses the first 100 only");
   else
-    out.push_back(place(field) + ": " + std::to_string(count) +
-                  " questions: one play asks at most 100, and Review lists only the first 100 "
-                  "listed ones");
+    report.add(field, std::to_string(count) +
+                          " questions: one play asks at most 100, and Review lists only the first 100 "
+                          "listed ones");
 }
 
 template <typename Record>
-void checkReview(const QuizSource& quiz, const std::vector<Record>& questions, const PlaceOf& place,
-                 std::vector<std::string>& out) {
+void checkReview(const QuizSource& quiz, const std::vector<Record>& questions, Report& report) {
   if (!quiz.reviewAllowed) return;
   bool anyListed = false;
   for (size_t i = 0; i < questions.size(); ++i) {
@@ -69,27 +73,27 @@ void checkReview(const QuizSource& quiz, const std::vector<Record>& questions, c
     anyListed = anyListed || listedForReview(r.reviewCaption, r.infoLines);
     std::string field = "question " + std::to_string(i + 1);
     if (info && !caption)
-      out.push_back(place(field) + ": " + field +
-                    ": has information but no caption, so Review does not list it");
+      report.add(field, field + ": has information but no caption, so Review does not list it");
   }
   if (!anyListed)
-    out.push_back(place("review") + ": review: is on, but no question has both a caption and "
-                                    "information, so Review is never offered");
+    report.add("review",
+               "review: is on, but no question has both a caption and information, so Review is "
+               "never offered");
 }
 
-void checkAccepted(const QuizSource& quiz, const PlaceOf& place, std::vector<std::string>& out) {
+void checkAccepted(const QuizSource& quiz, Report& report) {
   for (size_t i = 0; i < quiz.typedAnswer.size(); ++i) {
     const auto& accepted = quiz.typedAnswer[i].acceptedAnswers;
     for (size_t k = 0; k < accepted.size(); ++k) {
       const std::string& a = accepted[k];
       std::string field = "question " + std::to_string(i + 1) + ", accepted " + std::to_string(k + 1);
       if (acceptedAnswerCanMatch(a)) {
-        if (auto why = looseAnswer(a)) out.push_back(place(field) + ": " + field + ": " + shown(a) + " " + *why);
+        if (auto why = looseAnswer(a)) report.add(field, field + ": " + shown(a) + " " + *why);
         continue;
       }
-      out.push_back(place(field) + ": " + field + ": " + shown(a) +
-                    " has small letters a to z and can never match: the player compares the "
-                    "typed answer in capitals");
+      report.add(field, field + ": " + shown(a) +
+                            " has small letters a to z and can never match: the player compares "
+                            "the typed answer in capitals");
     }
   }
 }
@@ -153,28 +157,30 @@ std::vector<Slot> choiceQuestionSlots() {
 
 }  // namespace
 
-std::vector<std::string> checkQuiz(const QuizSource& quiz, const PlaceOf& place,
-                                   const FileInFolder& inFolder, size_t storedQuestions) {
-  std::vector<std::string> out;
-  checkRewards(quiz, place, inFolder, out);
-  checkQuestionCount(quiz, place, storedQuestions, out);
-  if (quiz.kind == QuizKind::MultipleChoice) checkReview(quiz, quiz.multipleChoice, place, out);
-  if (quiz.kind == QuizKind::TypedAnswer) checkReview(quiz, quiz.typedAnswer, place, out);
-  checkAccepted(quiz, place, out);
+Findings checkQuiz(const QuizSource& quiz, const std::string& fileName, const LineOf& lineOf,
+                   const FileInFolder& inFolder, size_t storedQuestions) {
+  Findings out;
+  Report report{fileName, lineOf, out};
+  checkRewards(quiz, inFolder, report);
+  checkQuestionCount(quiz, storedQuestions, report);
+  if (quiz.kind == QuizKind::MultipleChoice) checkReview(quiz, quiz.multipleChoice, report);
+  if (quiz.kind == QuizKind::TypedAnswer) checkReview(quiz, quiz.typedAnswer, report);
+  checkAccepted(quiz, report);
   return out;
 }
 
-std::vector<std::string> findCutTexts(std::string_view bytes, QuizKind kind, const std::string& fileName) {
-  std::vector<std::string> out;
+Findings findCutTexts(std::string_view bytes, QuizKind kind, const std::string& fileName) {
+  Findings out;
   const QuizKindFacts& facts = quizKindFacts(kind);
   const size_t recordSize = static_cast<size_t>(facts.recordSize);
   const size_t records = bytes.size() / recordSize;
   auto report = [&](size_t at, const std::string& field, int capacity, int taken) {
     int length = static_cast<uint8_t>(bytes[at]);
     if (length <= taken) return;
-    out.push_back(fileName + ": " + field + ": " + std::to_string(length) + " characters stored" +
-                  (length > capacity ? " (more than its slot holds)" : "") + "; the player shows the first " +
-                  std::to_string(taken));
+    out.push_back({fileName, 0, 0,
+                   field + ": " + std::to_string(length) + " characters stored" +
+                       (length > capacity ? " (more than its slot holds)" : "") + "; the player shows the first " +
+                       std::to_string(taken)});
   };
   std::vector<HeaderText> header;
   std::vector<Slot> questionSlots;

@@ -1,6 +1,17 @@
 #include "quiz_loader.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "input_file.h"
+#include "platform/dos_files.h"
+#include "platform/io_error.h"
+#include "quizfiles/quiz_kinds.h"
+#include "quizmake_error.h"
 
 namespace qp::quizmake {
 
@@ -72,6 +83,84 @@ QuizSource loadQuizFile(const std::string& fileName, QuizKind kind) {
       break;
   }
   return quiz;
+}
+
+QuizmakeError cannotRead(const IoErrorStop& stop, const std::string& fileName, QuizKind kind) {
+  std::string operation = stop.operation();
+  if (operation.size() > 3 && operation.compare(operation.size() - 3, 3, " of") == 0)
+    operation.erase(operation.size() - 3);
+  std::string reason;
+  switch (stop.code()) {
+    case kErrFileNotFound:
+    case kErrPathNotFound: reason = std::strerror(ENOENT); break;
+    case kErrAccessDenied: reason = std::strerror(EACCES); break;
+    case kErrDiskRead:
+      reason = "the file ends inside it (a record is " + std::to_string(quizKindFacts(kind).recordSize) +
+               " bytes); the player stops there with its I/O error " + std::to_string(stop.code());
+      break;
+    default: reason = "the player's I/O error " + std::to_string(stop.code()); break;
+  }
+  return QuizmakeError(fileName, "cannot read the quiz file: " +
+                                     (operation == "opening" ? reason : operation + ": " + reason));
+}
+
+namespace {
+
+// A quiz held in memory, for the player's readers, which open files by name: a file of
+// the process's own that no folder holds and that goes when it is closed.
+class FileInMemory {
+ public:
+  FileInMemory(const std::string& bytes, const std::string& fileName) {
+    fd_ = memfd_create("quizmake-input", MFD_CLOEXEC);
+    size_t done = 0;
+    while (fd_ >= 0 && done < bytes.size()) {
+      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (fd_ < 0 || done < bytes.size()) {
+      std::string reason = std::strerror(errno);
+      if (fd_ >= 0) ::close(fd_);
+      throw QuizmakeError(fileName, "cannot read the quiz file from its pipe: " + reason);
+    }
+  }
+  ~FileInMemory() { ::close(fd_); }
+  FileInMemory(const FileInMemory&) = delete;
+  FileInMemory& operator=(const FileInMemory&) = delete;
+  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+QuizFileRead readQuizInput(const std::string& fileName, QuizKind kind) {
+  const QuizKindFacts& facts = quizKindFacts(kind);
+  const size_t recordSize = static_cast<size_t>(facts.recordSize);
+  const std::string found = resolveName(fileName);
+  QuizFileRead read;
+  try {
+    if (inputKind(found, "quiz file") == InputKind::Pipe) {
+      size_t most = static_cast<size_t>(facts.headerRecords + facts.maxQuestions) * recordSize;
+      read.bytes = readInput(found, "quiz file", most, &read.size);
+      FileInMemory copy(read.bytes, fileName);
+      read.quiz = loadQuizFile(copy.path(), kind);
+    } else {
+      read.quiz = loadQuizFile(fileName, kind);
+      size_t records = static_cast<size_t>(facts.headerRecords) + read.quiz.matching.size() +
+                       read.quiz.multipleChoice.size() + read.quiz.typedAnswer.size();
+      read.bytes = readInput(found, "quiz file", records * recordSize, &read.size);
+    }
+  } catch (const IoErrorStop& stop) {
+    throw cannotRead(stop, fileName, kind);
+  }
+  // Only the records the player read.
+  size_t records = static_cast<size_t>(facts.headerRecords) + read.quiz.matching.size() +
+                   read.quiz.multipleChoice.size() + read.quiz.typedAnswer.size();
+  if (read.bytes.size() > records * recordSize) read.bytes.resize(records * recordSize);
+  return read;
 }
 
 }  // namespace qp::quizmake

@@ -1,12 +1,17 @@
 #pragma once
-// A refusal: quizmake prints the message and ends with exit code 1.
+// What ends a command before it is done, such as a file that cannot be read or written:
+// main prints the finding and ends with exit code 1.
 #include <stdexcept>
 #include <string>
+
+#include "finding.h"
 
 namespace qp::quizmake {
 
 struct QuizmakeError : std::runtime_error {
-  explicit QuizmakeError(const std::string& message) : std::runtime_error(message) {}
+  explicit QuizmakeError(Finding f) : std::runtime_error(f.text), finding(std::move(f)) {}
+  QuizmakeError(std::string file, std::string text) : QuizmakeError(Finding{std::move(file), 0, 0, std::move(text)}) {}
+  Finding finding;
 };
 
 }  // namespace qp::quizmake

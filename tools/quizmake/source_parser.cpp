@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "quizfiles/quiz_rules.h"
-#include "quizmake_error.h"
 #include "source_nesting.h"
 #include "source_text.h"
 
@@ -14,29 +13,29 @@ namespace qp::quizmake {
 
 namespace {
 
+// Reads a source through, so that one run names everything in it to mend: a field that
+// is refused is taken as empty and the reading goes on.
 class SourceReader {
  public:
-  SourceReader(std::string fileName, std::vector<std::string>& warnings, SourcePlaces* places)
-      : fileName_(std::move(fileName)), warnings_(warnings), places_(places) {}
+  SourceReader(std::string fileName, QuizResult& result, SourcePlaces* places)
+      : fileName_(std::move(fileName)), result_(result), places_(places) {}
 
   void notePlace(const toml::node* at, const std::string& field) const {
     if (places_ && at && at->source().begin.line > 0)
       (*places_)[field] = static_cast<int>(at->source().begin.line);
   }
 
-  std::string place(const toml::node* at) const {
-    if (at && at->source().begin.line > 0)
-      return fileName_ + ":" + std::to_string(at->source().begin.line);
-    return fileName_;
+  Finding at(const toml::node* node, const std::string& field, const std::string& problem) const {
+    int line = node && node->source().begin.line > 0 ? static_cast<int>(node->source().begin.line) : 0;
+    return {fileName_, line, 0, field + ": " + problem};
   }
 
-  [[noreturn]] void refuse(const toml::node* at, const std::string& field,
-                           const std::string& problem) const {
-    throw QuizmakeError(place(at) + ": " + field + ": " + problem);
+  void refuse(const toml::node* node, const std::string& field, const std::string& problem) const {
+    result_.refusals.push_back(at(node, field, problem));
   }
 
-  void warn(const toml::node* at, const std::string& field, const std::string& problem) const {
-    warnings_.push_back(place(at) + ": " + field + ": " + problem);
+  void warn(const toml::node* node, const std::string& field, const std::string& problem) const {
+    result_.warnings.push_back(at(node, field, problem));
   }
 
   // A typo in a key would leave a field silently empty, so every key must be known.
@@ -56,15 +55,23 @@ class SourceReader {
 
   std::string text(const toml::node& node, const std::string& field, int capacity) const {
     const auto* value = node.as_string();
-    if (!value) refuse(&node, field, "expected a text in double quotes");
+    if (!value) {
+      refuse(&node, field, "expected a text in double quotes");
+      return {};
+    }
     notePlace(&node, field);
     std::string problem;
     auto bytes = sourceToCp437(value->get(), problem);
-    if (!bytes) refuse(&node, field, problem);
-    if (static_cast<int>(bytes->size()) > capacity)
+    if (!bytes) {
+      refuse(&node, field, problem);
+      return {};
+    }
+    if (static_cast<int>(bytes->size()) > capacity) {
       refuse(&node, field,
              "is " + std::to_string(bytes->size()) + " characters long; the field holds " +
                  std::to_string(capacity));
+      return {};
+    }
     return *bytes;
   }
 
@@ -89,7 +96,11 @@ class SourceReader {
       return {};
     }
     const auto* array = node->as_array();
-    if (!array) refuse(node, prefix + key, "expected a list of texts in [ ]");
+    if (!array) {
+      refuse(node, prefix + key, "expected a list of texts in [ ]");
+      return {};
+    }
+    // Every text is read even past the count that fits, for what else is wrong with it.
     if (array->size() > maxCount)
       refuse(node, prefix + key,
              std::to_string(array->size()) + " given; at most " + std::to_string(maxCount) + " fit");
@@ -110,7 +121,7 @@ class SourceReader {
 
  private:
   std::string fileName_;
-  std::vector<std::string>& warnings_;
+  QuizResult& result_;
   SourcePlaces* places_;
 };
 
@@ -151,8 +162,9 @@ TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table&
   in.copyLines(in.lines(q, "info", 7, L::infoCapacity, p, false, &q), r.infoLines);
   // The player upper-cases only the typed text, so a small letter here never matches.
   // It is stored as written: an old file made into a source and back must not change.
-  const toml::array* accepted = q.get("accepted")->as_array();
-  for (size_t i = 0; i < r.acceptedAnswers.size(); ++i) {
+  const toml::node* acceptedNode = q.get("accepted");
+  const toml::array* accepted = acceptedNode ? acceptedNode->as_array() : nullptr;
+  for (size_t i = 0; accepted && i < r.acceptedAnswers.size() && i < accepted->size(); ++i) {
     const std::string& a = r.acceptedAnswers[i];
     if (!acceptedAnswerCanMatch(a))
       in.warn(accepted->get(i), p + "accepted " + std::to_string(i + 1),
@@ -162,30 +174,39 @@ TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table&
   return r;
 }
 
-}  // namespace
-
-QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
-                           std::vector<std::string>& warnings, SourcePlaces* places) {
-  if (int line = lineNestedTooDeep(text))
-    throw QuizmakeError(fileName + ":" + std::to_string(line) + ": nested more than " +
-                        std::to_string(kMaxSourceNesting) +
-                        " levels deep (dotted keys, [ ] or { }); a quiz source needs no more");
+// The quiz as far as it could be read; the refusals and warnings go into `result`.
+QuizSource parseQuizSource(std::string_view text, const std::string& fileName, QuizResult& result,
+                           SourcePlaces* places) {
+  QuizSource quiz;
+  // Neither a source nested too deep nor one that is no TOML can be read any further.
+  if (int line = lineNestedTooDeep(text)) {
+    result.refusals.push_back({fileName, line, 0,
+                               "nested more than " + std::to_string(kMaxSourceNesting) +
+                                   " levels deep (dotted keys, [ ] or { }); a quiz source needs no more"});
+    return quiz;
+  }
   toml::table root;
   try {
     root = toml::parse(text, fileName);
   } catch (const toml::parse_error& e) {
-    throw QuizmakeError(fileName + ":" + std::to_string(e.source().begin.line) + ":" +
-                        std::to_string(e.source().begin.column) + ": " +
-                        std::string(e.description()));
+    result.refusals.push_back({fileName, static_cast<int>(e.source().begin.line),
+                               static_cast<int>(e.source().begin.column), std::string(e.description())});
+    return quiz;
   }
-  SourceReader in(fileName, warnings, places);
-  QuizSource quiz;
+  SourceReader in(fileName, result, places);
 
+  // Without its kind, what the source holds cannot be told right from wrong.
   const toml::node* kindNode = root.get("kind");
-  if (!kindNode) in.refuse(nullptr, "kind", "missing (\"matching\", \"multiple-choice\" or \"typed-answer\")");
+  if (!kindNode) {
+    in.refuse(nullptr, "kind", "missing (\"matching\", \"multiple-choice\" or \"typed-answer\")");
+    return quiz;
+  }
   auto kindText = kindNode->value<std::string>();
   auto kind = kindText ? kindFromName(*kindText) : std::nullopt;
-  if (!kind) in.refuse(kindNode, "kind", "expected \"matching\", \"multiple-choice\" or \"typed-answer\"");
+  if (!kind) {
+    in.refuse(kindNode, "kind", "expected \"matching\", \"multiple-choice\" or \"typed-answer\"");
+    return quiz;
+  }
   quiz.kind = *kind;
 
   if (quiz.kind == QuizKind::Matching)
@@ -199,11 +220,13 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
   in.copyLines(in.lines(root, "results", 10, kResultLineWidth, "", true, nullptr, true), h.resultLines);
   // A reward takes everything after its letter as the name, so "#P tune" looks for
   // " tune.MUS". Kept as written, as the player reads it.
-  for (size_t k = 0; k < 10; ++k) {
+  const toml::node* resultsNode = root.get("results");
+  const toml::array* results = resultsNode ? resultsNode->as_array() : nullptr;
+  for (size_t k = 0; results && k < 10 && k < results->size(); ++k) {
     const ResultAction action = classifyResultLine(h.resultLines[k]);
     const bool reward = action.kind != ResultAction::Kind::Message && action.kind != ResultAction::Kind::Nothing;
     if (reward && !action.argument.empty() && action.argument[0] == ' ')
-      in.warn(root.get("results")->as_array()->get(k), "results " + std::to_string(k + 1),
+      in.warn(results->get(k), "results " + std::to_string(k + 1),
               "the reward's name \"" + action.argument + "\" begins with a blank, which is part of it");
   }
   in.copyLines(in.lines(root, "intro", 11, kIntroLineWidth, "", false, nullptr), h.introLines);
@@ -211,15 +234,19 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
   if (const toml::node* review = root.get("review")) {
     auto flag = review->value<bool>();
     if (!review->is_boolean() || !flag) in.refuse(review, "review", "expected true or false");
-    quiz.reviewAllowed = *flag;
+    else quiz.reviewAllowed = *flag;
     in.notePlace(review, "review");
   }
 
   const toml::node* questions = root.get("question");
   if (!questions) return quiz;
   const toml::array* list = questions->as_array();
-  if (!list || !list->is_array_of_tables())
+  if (!list || !list->is_array_of_tables()) {
     in.refuse(questions, "question", "expected questions as [[question]] tables");
+    return quiz;
+  }
+  // The questions past the most the kind holds are read all the same, for what else is
+  // wrong with them.
   int limit = quizKindFacts(quiz.kind).maxQuestions;
   if (static_cast<int>(list->size()) > limit)
     in.refuse(list->get(static_cast<size_t>(limit)), "question " + std::to_string(limit + 1),
@@ -240,14 +267,17 @@ QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
   return quiz;
 }
 
-SourceResult loadQuizSource(std::string_view text, const std::string& fileName,
-                            SourcePlaces* places) {
-  SourceResult result;
-  try {
-    result.quiz = parseQuizSource(std::string(text), fileName, result.warnings, places);
-  } catch (const QuizmakeError& e) {
-    result.refusals.push_back(e.what());
+}  // namespace
+
+QuizResult loadQuizSource(std::string_view text, const std::string& fileName, SourcePlaces* places) {
+  QuizResult result;
+  QuizSource quiz = parseQuizSource(text, fileName, result, places);
+  if (result.refusals.empty()) {
+    result.quiz = std::move(quiz);
+  } else {
+    // What a refused source would build is not there to warn about.
     result.warnings.clear();
+    sortFindings(result.refusals);
   }
   return result;
 }

@@ -6,22 +6,21 @@
 #include <vector>
 
 #include "quiz_source.h"
-#include "source_result.h"
+#include "quiz_result.h"
 
 namespace qp::quizmake {
 
-// Throws QuizmakeError naming the file, the line, the question and the field for the
-// first thing the file cannot hold or the source gets wrong. Warnings (texts stored as
-// written that will not work as the author may expect) are added to `warnings`.
 // Where each field was written: "title", "results 3", "question 7", "question 7, accepted
 // 2", "review" give their line.
 using SourcePlaces = std::map<std::string, int>;
 
-QuizSource parseQuizSource(const std::string& text, const std::string& fileName,
-                           std::vector<std::string>& warnings, SourcePlaces* places = nullptr);
-
-// The same for any bytes, without throwing: the quiz, or the one refusal.
-SourceResult loadQuizSource(std::string_view text, const std::string& fileName,
-                            SourcePlaces* places = nullptr);
+// The quiz of any bytes, or the refusals, each naming the line, the question and the
+// field of what the file cannot hold or the source gets wrong: all of them, in the order
+// of the lines, but for a source that cannot be read at all (no TOML, nested too deep, no
+// kind), which gets the one. The warnings are about texts stored as written that will not
+// work as the author may expect; there are none when the source is refused. `places`,
+// when given, gets where each field was written.
+QuizResult loadQuizSource(std::string_view text, const std::string& fileName,
+                          SourcePlaces* places = nullptr);
 
 }  // namespace qp::quizmake

@@ -54,8 +54,7 @@ std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& p
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
       // A tab or a line break would be drawn as a circle or a note on the player's
       // screen, not as the author meant it.
-      problem = "holds the control character " + codePointName(c) +
-                "; a text is one line of printable characters";
+      problem = controlCharacterProblem(c);
       return std::nullopt;
     }
     int code = glyphCode(c);
@@ -69,6 +68,10 @@ std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& p
     out.push_back(static_cast<char>(code));
   }
   return out;
+}
+
+std::string controlCharacterProblem(char32_t c) {
+  return "holds the control character " + codePointName(c) + "; a text is one line of printable characters";
 }
 
 size_t utf8CharLength(std::string_view s, size_t i) {

@@ -12,6 +12,9 @@ namespace qp::quizmake {
 // none, with the reason in `problem`.
 std::optional<std::string> sourceToCp437(const std::string& utf8, std::string& problem);
 
+// Why a text holding the control character is refused, as sourceToCp437 says it.
+std::string controlCharacterProblem(char32_t c);
+
 // The length of the well-formed UTF-8 character at i (1 to 4), or 0 when the bytes there
 // are not one (a stray or missing continuation, an overlong form, a surrogate).
 size_t utf8CharLength(std::string_view s, size_t i);
