@@ -1,8 +1,10 @@
 #include "quizfiles/question_record_file.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <ranges>
+#include <string_view>
+#include <tuple>
 
 #include "platform/cp437.h"
 #include "quizfiles/counted_string.h"
@@ -65,9 +67,10 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
 
 bool QuestionRecordFile::recordListed(const uint8_t* record) const {
   const QuestionRecordLayout& l = layout_;
-  // Read where the texts are stored, and only as far as the rule asks: the scan passes
-  // over every record of the file, and most records of a large one have no caption.
-  auto infoLines = l.infoLines | std::views::transform([&](int offset) { return slotView(record + offset, l.infoCapacity); });
+  // Read where the texts are stored, without copying them: the scan passes over up to
+  // the format's limit of records.
+  std::array<std::string_view, std::tuple_size_v<decltype(l.infoLines)>> infoLines;
+  for (size_t k = 0; k < infoLines.size(); ++k) infoLines[k] = slotView(record + l.infoLines[k], l.infoCapacity);
   return listedForReview(slotView(record + l.reviewCaption, l.captionCapacity), infoLines);
 }
 

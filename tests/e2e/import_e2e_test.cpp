@@ -109,12 +109,20 @@ class ImportE2E : public ::testing::Test {
 
   // Cells of the score bar, read once the question's end menu is up (the bar is drawn
   // before it).
-  int scoreBarCells() {
-    EXPECT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+  int barCellsShown() {
     std::string bar = player.textAt(20, 18, 49);
     int cells = 0;
     for (size_t at = bar.find("\u2588"); at != std::string::npos; at = bar.find("\u2588", at + 1)) ++cells;
     return cells;
+  }
+
+  // The score bar once the answer is judged: the end prompt can reach the screen in the
+  // frame before the bar grows (the right-answer beep is a wait of its own), so a bar
+  // that should grow is waited for, and the count read then.
+  int scoreBarCells(int expected = -1) {
+    EXPECT_TRUE(player.waitForText("Press <ENTER> to Continue.", kWait));
+    if (expected >= 0) player.waitUntil([&] { return barCellsShown() == expected; }, kWait);
+    return barCellsShown();
   }
 
   struct Choice {
@@ -141,7 +149,7 @@ class ImportE2E : public ::testing::Test {
       ASSERT_GT(row, 0);
       for (int i = 12; i < row; ++i) player.send(keys::Down);
       player.send(keys::Enter);
-      int cells = scoreBarCells();
+      int cells = scoreBarCells(total == 2 ? kBarOfTwo[k - 1] : -1);
       if (total == 2) {
         EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "the right answer to \"" << line << "\" was not counted";
       }
@@ -185,7 +193,7 @@ class ImportE2E : public ::testing::Test {
       player.send(keys::Enter);
       player.pump(Ms(50));
     }
-    EXPECT_EQ(scoreBarCells(), 49) << "not every pair was counted right";
+    EXPECT_EQ(scoreBarCells(49), 49) << "not every pair was counted right";
     player.send("c");
     expectPerfectResultsAndExit();
   }
@@ -202,11 +210,13 @@ class ImportE2E : public ::testing::Test {
       ASSERT_TRUE(player.waitForText("Type in your answer then press <ENTER> to continue.", kWait));
       player.send(typedFor.at(line));
       player.send(keys::Enter);
-      int cells = scoreBarCells();
+      int cells = scoreBarCells(total == 2 ? kBarOfTwo[k - 1] : -1);
       if (total == 2) {
         EXPECT_EQ(cells, kBarOfTwo[k - 1]) << "\"" << typedFor.at(line) << "\" was not accepted";
       }
-      EXPECT_EQ(trimRight(player.textAt(15, 10, 60)), shownAnswer.at(line));
+      const std::string& shown = shownAnswer.at(line);
+      EXPECT_TRUE(player.waitUntil([&] { return trimRight(player.textAt(15, 10, 60)) == shown; }, kWait))
+          << "the answer shown is not \"" << shown << "\": " << trimRight(player.textAt(15, 10, 60));
       player.send("c");
     }
     expectPerfectResultsAndExit();
