@@ -23,6 +23,7 @@ struct EditKey {
   int plain, ctrl, alt;
 };
 
+// clang-format off
 constexpr EditKey kEditKeys[] = {
     {'A', 0, scan::Up, 141, 152},    {'B', 0, scan::Down, 145, 160},
     {'C', 0, scan::Right, 116, 157}, {'D', 0, scan::Left, 115, 155},
@@ -31,6 +32,7 @@ constexpr EditKey kEditKeys[] = {
     {0, 2, scan::Ins, 146, 162},     {0, 3, scan::Del, 147, 163},
     {0, 5, scan::PgUp, 132, 153},    {0, 6, scan::PgDn, 118, 161},
 };
+// clang-format on
 
 // Function key n (1..12) with modifiers, as the PC numbers them.
 int functionScan(int n, int mods) {
@@ -53,12 +55,14 @@ int functionScan(int n, int mods) {
 // The "~" numbers of function keys: 11..15 F1..F5 (older xterm, rxvt), 17..21 F6..F10,
 // 23, 24 F11, F12.
 int tildeFunction(int num) {
+// clang-format off
   switch (num) {
     case 11: case 12: case 13: case 14: case 15: return num - 10;
     case 17: case 18: case 19: case 20: case 21: return num - 11;
     case 23: case 24: return num - 12;
     default: return 0;
   }
+// clang-format on
 }
 
 int editScan(const EditKey& k, int mods) {

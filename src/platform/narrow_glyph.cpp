@@ -12,6 +12,7 @@ NarrowGlyph ascii(char c) { return NarrowGlyph{LineGlyph::None, c}; }
 NarrowGlyph narrowGlyph(uint8_t ch) {
   using L = LineGlyph;
   if (ch >= 32 && ch < 127) return ascii(static_cast<char>(ch));
+  // clang-format off
   switch (ch) {
     case 0: case 255: return ascii(' ');
     // Single and double lines alike: the line set has one kind.
@@ -35,6 +36,7 @@ NarrowGlyph narrowGlyph(uint8_t ch) {
     case 248: return line(L::Degree);
     case 241: return line(L::PlusMinus);
     case 7: case 249: case 250: return line(L::Bullet);
+  // clang-format on
     default: {
       // Letters with accents: their base letter, else a dot.
       static const char* accented = "CueaaaaceeeiiiAAE";

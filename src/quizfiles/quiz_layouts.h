@@ -80,10 +80,12 @@ struct QuestionRecordLayout {
 // The shared layout of a kind, from its own layout constants.
 template <typename KindLayout>
 constexpr QuestionRecordLayout questionRecordLayoutOf() {
+// clang-format off
   return {KindLayout::recordSize,      KindLayout::questionLines,   KindLayout::lineCapacity,
           KindLayout::authorSlot,      KindLayout::authorCapacity,  KindLayout::reviewCaption,
           KindLayout::captionCapacity, KindLayout::infoLines,       KindLayout::infoCapacity,
           KindLayout::reserved};
+// clang-format on
 }
 
 // What the two kinds' records have alike: the question lines first, and the widths of
@@ -96,6 +98,7 @@ struct QuestionRecordSlots {
 };
 
 // The multiple-choice quiz file (.MLT): records of 1053 bytes.
+// clang-format off
 struct MultipleChoiceLayout : QuestionRecordSlots {
   static constexpr int recordSize = 1053;
   static constexpr int rightAnswer = 244;                              // 60
@@ -107,8 +110,10 @@ struct MultipleChoiceLayout : QuestionRecordSlots {
   static constexpr int authorSlot = rightAnswer;
   static constexpr int authorCapacity = lineCapacity;
 };
+// clang-format on
 
 // The typed-answer test file (.TST): records of 998 bytes.
+// clang-format off
 struct TypedAnswerLayout : QuestionRecordSlots {
   static constexpr int recordSize = 998;
   static constexpr int answerText = 244;                               // 60
@@ -122,5 +127,6 @@ struct TypedAnswerLayout : QuestionRecordSlots {
   static constexpr int authorSlot = acceptedAnswers[0];
   static constexpr int authorCapacity = acceptedCapacity;
 };
+// clang-format on
 
 }  // namespace qp
