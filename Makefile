@@ -21,11 +21,15 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
-# A build folder is configured once; CMake configures it again by itself when a
-# CMakeLists.txt changes. CMAKE_ARGS given on the command line configure it anew.
+# WERROR=1 (as CI builds) turns every compiler warning into an error, in both builds.
+WERROR     ?=
+QP_CMAKE_ARGS = $(CMAKE_ARGS) -DQP_WERROR=$(if $(WERROR),ON,OFF)
+
+# A build folder is configured when it is new or its arguments changed; otherwise CMake
+# configures it again by itself when a CMakeLists.txt changes.
 build: deps
-	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$(origin CMAKE_ARGS)" = "command line" ]; then \
-	  cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null; fi
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(BUILD)/.configured-with 2>/dev/null)" != "$(QP_CMAKE_ARGS)" ]; then \
+	  cmake -S . -B $(BUILD) $(QP_CMAKE_ARGS) >/dev/null && echo "$(QP_CMAKE_ARGS)" >$(BUILD)/.configured-with; fi
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -35,7 +39,7 @@ run: build
 # undefined-behaviour sanitizers.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON -DQP_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
