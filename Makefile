@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands of the README: `make run` and `make test`.
 # Each installs what the build needs (Debian packages) when something is missing,
 # configures and builds in build/, then runs the player or the tests. Plain `make`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_measures.h"
 
 #include <dirent.h>
@@ -207,7 +208,9 @@ double readFirstBytesMs(const fs::path& path, long long bytes) {
 std::vector<Figure> denseGiBTitleScreens(const BenchConfig& config, const Kind& kind) {
   const std::string what = std::string("title screen, .") + kind.extension + " of 1 GiB dense, none listed";
   Figure warm{what + ", warm", "ms", {}, 20.0}, cold{what + ", cold", "ms", {}, 20.0};
-  Figure floor{std::string("reading records 0..32767 of that .") + kind.extension + ", cold (reference)", "ms", {},
+  Figure floor{std::string("reading records 0..32767 of that .") + kind.extension + ", cold (reference)",
+               "ms",
+               {},
                std::nullopt};
   const long long records = (1LL << 30) / kind.recordSize;
   const fs::path path = fs::temp_directory_path() /

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Measurements of the player on large folders and large quiz files: the file list of a
 // folder of 100,000 entries, and the title screen of quiz files of 10,000 questions and

@@ -59,8 +59,8 @@ Screen snapshot(const PtyPlayer& p) {
   for (int r = 1; r <= p.rows(); ++r)
     for (int c = 1; c <= p.cols(); ++c) {
       const e2e::CellInfo i = p.cell(r, c);
-      s[r - 1][c - 1] = CellLook{i.text, e2e::colourIndex256(i.fg), e2e::colourIndex256(i.bg), i.bold, i.underline,
-                                 i.blink, i.reverse};
+      s[r - 1][c - 1] = CellLook{
+          i.text, e2e::colourIndex256(i.fg), e2e::colourIndex256(i.bg), i.bold, i.underline, i.blink, i.reverse};
     }
   return s;
 }
@@ -109,7 +109,8 @@ size_t floorBytes(const Screen& before, const Screen& after) {
 }
 
 Screen blankScreen(const PtyPlayer& p) {
-  return Screen(static_cast<size_t>(p.rows()), std::vector<CellLook>(static_cast<size_t>(p.cols()), CellLook{" "}));
+  return Screen(static_cast<size_t>(p.rows()),
+                std::vector<CellLook>(static_cast<size_t>(p.cols()), CellLook{" "}));
 }
 
 // Starts the program (under strace when a log is given) and brings it to the screen.
@@ -296,7 +297,9 @@ std::vector<Figure> framesBesideDialog(const BenchConfig& config) {
       if (!ch) continue;
       Figure bytes{"bytes, " + m.what + ", " + prog.name, "B", {}, isPlayer ? m.bytesGoal : std::nullopt};
       Figure floor{"floor, " + m.what + ", " + prog.name, "B", {}, std::nullopt};
-      Figure ratio{"bytes / floor, " + m.what + ", " + prog.name, "x", {},
+      Figure ratio{"bytes / floor, " + m.what + ", " + prog.name,
+                   "x",
+                   {},
                    isPlayer && !ch->key.empty() ? std::optional<double>(1.15) : std::nullopt};
       Figure writes{"write calls, " + m.what + ", " + prog.name, "", {}, std::nullopt};
       // By turns with the other programs would need their screens up at once; each

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Times `quizmake import` of a generated GIFT bank of 1,000 multiple-choice questions
 # (titles, feedback, partial credit, a gap in every tenth), of the same questions as an LMS
 # exports them (HTML paragraphs and entities, parsed by gumbo), and `quizmake build` of what it

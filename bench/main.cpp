@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qp_bench: measures the real quizplayer in a pseudo-terminal and prints a table of
 // medians. Usage: qp_bench --player PATH [--runs N] [--quick-runs N] [--window SECONDS]
 //                          [--spawn-runs N] [--only GROUP] [--show-bytes]
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
   }
   // The CPU window must end before the player's 5.9 s wait does.
   if (config.player.empty() || config.runs < 1 || config.quickRuns < 1 || config.spawnRuns < 1 ||
-      config.windowSeconds <= 0 ||
-      config.windowSeconds > 5.5)
+      config.windowSeconds <= 0 || config.windowSeconds > 5.5)
     usage();
 
   // The player is started in a temporary working directory: a relative path would miss.

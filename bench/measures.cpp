@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measures.h"
 
 #include <time.h>
@@ -143,9 +144,12 @@ std::string matchingQuiz(int questions, bool intro) {
   for (int r = 6; r <= 11; ++r) {
     int line = 2 * r - 11;
     if (!intro) file += record("", "");
-    else file += record("Intro line " + std::to_string(line), r < 11 ? "Intro line " + std::to_string(line + 1) : "");
+    else
+      file += record("Intro line " + std::to_string(line),
+                     r < 11 ? "Intro line " + std::to_string(line + 1) : "");
   }
-  for (int q = 1; q <= questions; ++q) file += record("Question " + std::to_string(q), "Answer " + std::to_string(q));
+  for (int q = 1; q <= questions; ++q)
+    file += record("Question " + std::to_string(q), "Answer " + std::to_string(q));
   return file;
 }
 
@@ -173,9 +177,7 @@ Scenario fileList() {
 }
 
 // The title screen of a quiz named on the command line, its bar menu on Play.
-Scenario titleScreen() {
-  return Scenario{{"QUIZ.QIZ"}, {{"QUIZ.QIZ", matchingQuiz(8, true)}}, {}, "Play"};
-}
+Scenario titleScreen() { return Scenario{{"QUIZ.QIZ"}, {{"QUIZ.QIZ", matchingQuiz(8, true)}}, {}, "Play"}; }
 
 // The first page of a play of all 8 questions, the question cursor on A.
 Scenario matchingPage() {
@@ -217,8 +219,9 @@ std::vector<Figure> keyFigures(const BenchConfig& config, const std::string& wha
     bytes.samples.push_back(static_cast<double>(a.bytes.size()));
     latency.samples.push_back(a.lastByteMs);
     if (config.showBytes && bytes.samples.size() == 1)
-      std::fprintf(stderr, "%s: %zu bytes, first byte %.3f ms, expected screen %.3f ms, last byte %.3f ms\n  %s\n",
-                   what.c_str(), a.bytes.size(), a.firstByteMs, a.frameMs, a.lastByteMs, escaped(a.bytes).c_str());
+      std::fprintf(
+          stderr, "%s: %zu bytes, first byte %.3f ms, expected screen %.3f ms, last byte %.3f ms\n  %s\n",
+          what.c_str(), a.bytes.size(), a.firstByteMs, a.frameMs, a.lastByteMs, escaped(a.bytes).c_str());
   }
   if (config.showBytes) {
     std::fprintf(stderr, "%s, every run (bytes / ms):", what.c_str());
@@ -347,12 +350,14 @@ std::vector<Figure> wholePlay(const BenchConfig& config) {
       continue;
     }
     if (config.showBytes)
-      std::fprintf(stderr, "whole play: VmHWM %ld KiB, rusage %ld KiB, sound device %s, this driver's own peak %ld KiB\n",
-                   peak, p.status().maxRssKb, p.audioOpened() ? "opened" : "never opened", peakResidentKb(getpid()));
+      std::fprintf(
+          stderr, "whole play: VmHWM %ld KiB, rusage %ld KiB, sound device %s, this driver's own peak %ld KiB\n",
+          peak, p.status().maxRssKb, p.audioOpened() ? "opened" : "never opened", peakResidentKb(getpid()));
     if (peak >= 0) hwm.samples.push_back(static_cast<double>(peak));
     if (p.status().maxRssKb > 0) rss.samples.push_back(static_cast<double>(p.status().maxRssKb));
   }
-  if (lost > 0) std::fprintf(stderr, "whole play: %d of %d runs did not end as expected\n", lost, config.quickRuns);
+  if (lost > 0)
+    std::fprintf(stderr, "whole play: %d of %d runs did not end as expected\n", lost, config.quickRuns);
   return {hwm, rss};
 }
 
@@ -377,8 +382,9 @@ std::string choiceFile(size_t recordSize, size_t authorAt, const std::string& qu
 
 // The only question of a multiple-choice quiz, five answers offered, the highlight on A.
 Scenario multipleChoiceQuestion() {
-  std::string file = choiceFile(1053, 244, "Which answer is the bench's?",
-                                {{244, "Right"}, {305, "Wrong 1"}, {366, "Wrong 2"}, {427, "Wrong 3"}, {488, "Wrong 4"}});
+  std::string file = choiceFile(
+      1053, 244, "Which answer is the bench's?",
+      {{244, "Right"}, {305, "Wrong 1"}, {366, "Wrong 2"}, {427, "Wrong 3"}, {488, "Wrong 4"}});
   return Scenario{{"QUIZ.MLT"},
                   {{"QUIZ.MLT", file}},
                   {{"Play", "\r"}, {"Enter Total :", "1\r"}},
@@ -460,7 +466,8 @@ SpawnTimes spawnTimes(const std::string& program, const std::vector<std::string>
   if (!p.start(o)) return t;
   if (p.waitUntil([&] { return !p.output().empty(); }, kScreenTimeout))
     t.firstByte = msBetween(p.startedAt(), SteadyClock::now());
-  if (!text.empty() && p.waitForText(text, kScreenTimeout)) t.frame = msBetween(p.startedAt(), SteadyClock::now());
+  if (!text.empty() && p.waitForText(text, kScreenTimeout))
+    t.frame = msBetween(p.startedAt(), SteadyClock::now());
   finish(p);
   if (askLoader) t.loaderMs = loaderMsFrom(p.stderrText());
   return t;
@@ -552,7 +559,6 @@ KeyAnswer answerToKey(const BenchConfig& config, const Scenario& scenario, const
   if (a.firstByteMs >= 0) a.lastByteMs = msBetween(sent, last);
   a.finished = finished(p);
   return a;  // the player, in the middle of its screen, is killed with the harness
-
 }
 
 double bytesForKey(const BenchConfig& config, const Scenario& scenario, const std::string& key) {

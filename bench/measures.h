@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The benchmark's measurements of the real player in a pseudo-terminal. Each group runs
 // the player as often as it needs and returns its figures; a new measurement is one more
@@ -13,10 +14,10 @@
 namespace qp::bench {
 
 struct BenchConfig {
-  std::string player;      // the quizplayer to measure
-  int runs = 5;            // runs of the long measurements (the 5 s wait)
-  int quickRuns = 20;      // runs of the short ones (start-up, keys)
-  int spawnRuns = 30;      // starts of each program beside dialog
+  std::string player;        // the quizplayer to measure
+  int runs = 5;              // runs of the long measurements (the 5 s wait)
+  int quickRuns = 20;        // runs of the short ones (start-up, keys)
+  int spawnRuns = 30;        // starts of each program beside dialog
   double windowSeconds = 5;  // how long the CPU is watched while the player waits
   bool showBytes = false;    // print what the player answered to each measured key, once
 };
@@ -58,12 +59,12 @@ struct Scenario {
 
 // The player's answer to one key, taken once the scenario's screen has settled.
 struct KeyAnswer {
-  bool reached = false;    // the scenario's screen showed
-  std::string bytes;       // everything written after the key until the output paused
-  double firstByteMs = -1; // key to the first of those bytes (-1: none came)
-  double lastByteMs = -1;  // key to the last of them
-  double frameMs = -1;     // key to the first moment finished() held (-1: never)
-  bool finished = false;   // finished() held once the output had paused
+  bool reached = false;     // the scenario's screen showed
+  std::string bytes;        // everything written after the key until the output paused
+  double firstByteMs = -1;  // key to the first of those bytes (-1: none came)
+  double lastByteMs = -1;   // key to the last of them
+  double frameMs = -1;      // key to the first moment finished() held (-1: never)
+  bool finished = false;    // finished() held once the output had paused
 };
 
 // Types one key in the scenario's screen and follows the answer until finished() holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "option_measures.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The benchmark's measurements of the player's options, which answer without a
 // terminal: the player runs with its output in a pipe, no pseudo-terminal involved.

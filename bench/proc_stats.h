@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the kernel tells about a running process: CPU time and peak memory.
 #include <sys/types.h>

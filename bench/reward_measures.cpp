@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rewards' timing: how soon a tune reward sounds after the Enter that completes a
 // play, and how closely a tune keeps its nominal length when the clock paces it.
 #include <sys/stat.h>
@@ -110,11 +111,13 @@ std::vector<Figure> tuneReward(const BenchConfig& config) {
       p.waitForExit(Ms(3000));
       continue;
     }
-    if (config.showBytes) std::fprintf(stderr, "tune reward: first sample %.2f ms, tune %.2f ms\n", toFirst, tuneMs);
+    if (config.showBytes)
+      std::fprintf(stderr, "tune reward: first sample %.2f ms, tune %.2f ms\n", toFirst, tuneMs);
     latency.samples.push_back(toFirst);
     drift.samples.push_back(tuneMs - kTuneNominalMs);
   }
-  if (lost > 0) std::fprintf(stderr, "tune reward: %d of %d runs did not end as expected\n", lost, config.quickRuns);
+  if (lost > 0)
+    std::fprintf(stderr, "tune reward: %d of %d runs did not end as expected\n", lost, config.quickRuns);
   return {latency, drift};
 }
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the player in release mode and measures it in a pseudo-terminal.
 # Arguments go to the driver, e.g. bench/run.sh --runs 3 --only start-up
 set -eu

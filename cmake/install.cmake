@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` (and `make install`) puts where: the two programs, their manual
 # pages, and the example quizzes, built and as sources, under share/doc/quizplayer.
 include(GNUInstallDirs)

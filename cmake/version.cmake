@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The project's version as a header, version.h, for every target of the build:
 # `#include "version.h"` gives qp::kVersion.
 set(QP_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)

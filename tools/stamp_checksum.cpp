@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build step: stamps the freshly linked player with its integrity checksum.
 // With --check, only tells whether a player passes its check (the install uses it).
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -37,10 +38,10 @@ class SquareWaveRenderer {
  private:
   unsigned rate_;
   int hz_ = 0;
-  double phase_ = 0;        // 0..1 through one period
-  uint64_t fracMs_ = 0;     // remainder of rate * ms / 1000 carried between calls
+  double phase_ = 0;     // 0..1 through one period
+  uint64_t fracMs_ = 0;  // remainder of rate * ms / 1000 carried between calls
   std::vector<uint8_t> voice_;
-  uint64_t voiceOut_ = 0;   // output samples of the voice so far
+  uint64_t voiceOut_ = 0;  // output samples of the voice so far
 };
 
 }  // namespace qp

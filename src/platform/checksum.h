@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's own integrity check. The player carries an 8-byte slot in a section of
 // its own; the build writes "QPCK" and a CRC-32 (little-endian) into it. The CRC

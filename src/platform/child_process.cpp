@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/child_process.h"
 
 #include <dirent.h>
@@ -42,7 +43,8 @@ class SystemHost final : public Host {
     // While the child runs, Ctrl-C and Ctrl-\ reach the whole foreground group: they are
     // the child's to act on, so the player ignores them. Ctrl-Z stops both together
     // without the player's own handler repainting under the child.
-    struct sigaction ignore {}, stopDefault {}, oldInt {}, oldQuit {}, oldTstp {};
+    struct sigaction ignore {
+    }, stopDefault{}, oldInt{}, oldQuit{}, oldTstp{};
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&stopDefault.sa_mask);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system's own host: the environment, programs run through /bin/sh, and the
 // lookup of a program in the current folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/console.h"
 
 #include "platform/pc_input.h"
@@ -13,7 +14,8 @@ uint8_t gAttr = 0x07;
 void scrollUp() {
   VideoMemory& v = video();
   for (int row = gWin.y1; row < gWin.y2; ++row)
-    for (int col = gWin.x1; col <= gWin.x2; ++col) v.put(col, row, v.at(col, row + 1).ch, v.at(col, row + 1).attr);
+    for (int col = gWin.x1; col <= gWin.x2; ++col)
+      v.put(col, row, v.at(col, row + 1).ch, v.at(col, row + 1).attr);
   for (int col = gWin.x1; col <= gWin.x2; ++col) v.put(col, gWin.y2, ' ', gAttr);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console: output at the cursor in the current text attribute, inside the
 // current console window, with wrap and scroll; clearing; and line input with echo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the PC's character set: every byte a screen cell can hold.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos_files.h"
 
 #include <dirent.h>
@@ -6,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/io_error.h"
@@ -46,8 +47,9 @@ bool globMatch(const char* m, const char* n) {
   const char* star = nullptr;
   const char* resume = nullptr;
   while (*n) {
-    if (*m == '?' || (*m && *m != '*' && std::tolower(static_cast<unsigned char>(*m)) ==
-                                            std::tolower(static_cast<unsigned char>(*n)))) {
+    if (*m == '?' ||
+        (*m && *m != '*' &&
+         std::tolower(static_cast<unsigned char>(*m)) == std::tolower(static_cast<unsigned char>(*n)))) {
       ++m;
       ++n;
     } else if (*m == '*') {
@@ -73,15 +75,12 @@ int errnoToDos(int err, const std::string& path) {
       if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
       return kErrFileNotFound;
     }
-    case ENOTDIR:
-      return kErrPathNotFound;
+    case ENOTDIR: return kErrPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
-      return kErrAccessDenied;
-    default:
-      return kErrAccessDenied;
+    case EROFS: return kErrAccessDenied;
+    default: return kErrAccessDenied;
   }
 }
 
@@ -139,8 +138,7 @@ void searchDirectory(const std::string& mask, const std::function<bool(const Dir
       struct stat st;
       if (fstatat(dirFd, n, &st, 0) == 0)
         type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-      else
-        type = DT_LNK;  // a dangling link: nothing to open, nothing to enter
+      else type = DT_LNK;  // a dangling link: nothing to open, nothing to enter
     }
     entry.isDirectory = type == DT_DIR;
     entry.isSystem = type != DT_DIR && type != DT_REG;

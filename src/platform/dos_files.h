@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File services in the manner of DOS: record files with DOS error numbers, directory
 // search by mask and attributes, and names matched without regard to case.
@@ -48,12 +49,12 @@ class RecordFile {
   const std::string& name() const { return name_; }
   int recordSize() const { return recordSize_; }
 
-  int64_t sizeBytes() const;        // -1 when not open
-  int64_t recordCount() const;      // whole records
-  int seek(int64_t record);         // position at a record
-  int64_t position() const;         // current record
-  bool atEnd() const;               // the byte position has reached the end of the file
-  int read(uint8_t* record);        // one record; 100 when fewer bytes came
+  int64_t sizeBytes() const;    // -1 when not open
+  int64_t recordCount() const;  // whole records
+  int seek(int64_t record);     // position at a record
+  int64_t position() const;     // current record
+  bool atEnd() const;           // the byte position has reached the end of the file
+  int read(uint8_t* record);    // one record; 100 when fewer bytes came
   // count records into records in as few reads of the system as it allows; 100 when
   // the file ended first. wholeRead tells how many came whole; the position has moved
   // by the bytes read, as with read.

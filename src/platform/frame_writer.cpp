@@ -123,9 +123,7 @@ void FrameWriter::forgetPen() {
   curRow_ = curCol_ = -1;
 }
 
-void FrameWriter::plainPen(std::string& out) {
-  setPen(Pen{}, out);
-}
+void FrameWriter::plainPen(std::string& out) { setPen(Pen{}, out); }
 
 FrameWriter::Glyph FrameWriter::glyphOf(uint8_t ch) const {
   Glyph g{{}, 0, false};
@@ -177,8 +175,9 @@ void FrameWriter::setPen(const Pen& want, std::string& out) {
   Rendition r;
   Pen cur = pen_;
   bool lineSetKnown = penKnown_;
-  const bool attrsOff = (cur.bold && !want.bold) || (cur.dim && !want.dim) || (cur.underline && !want.underline) ||
-                        (cur.reverse && !want.reverse) || (cur.blink && !want.blink);
+  const bool attrsOff = (cur.bold && !want.bold) || (cur.dim && !want.dim) ||
+                        (cur.underline && !want.underline) || (cur.reverse && !want.reverse) ||
+                        (cur.blink && !want.blink);
   const bool coloursOff = (want.fg < 0 && cur.fg >= 0) || (want.bg < 0 && cur.bg >= 0);
   if (!penKnown_ || attrsOff || (coloursOff && caps_.op.empty())) {
     r.add(caps_.sgr0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal delivers: keystrokes already in the PC keyboard's terms
 // (character code, scan code) and mouse reports in terminal cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The I/O error stop: a failed file operation ends the program at once. It unwinds to
 // main, which restores the terminal, reports "Runtime error N" with what failed on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_decoder.h"
 
 #include <algorithm>
@@ -55,14 +56,14 @@ int functionScan(int n, int mods) {
 // The "~" numbers of function keys: 11..15 F1..F5 (older xterm, rxvt), 17..21 F6..F10,
 // 23, 24 F11, F12.
 int tildeFunction(int num) {
-// clang-format off
+  // clang-format off
   switch (num) {
     case 11: case 12: case 13: case 14: case 15: return num - 10;
     case 17: case 18: case 19: case 20: case 21: return num - 11;
     case 23: case 24: return num - 12;
     default: return 0;
   }
-// clang-format on
+  // clang-format on
 }
 
 int editScan(const EditKey& k, int mods) {
@@ -88,7 +89,8 @@ int altScanOf(unsigned char c) {
     case '-': return 130;
     case '=': return 131;
     case '\r': return scan::Enter;
-    case 127: case 8: return scan::Backspace;
+    case 127:
+    case 8: return scan::Backspace;
     case 27: return scan::Esc;
     case '\t': return 165;
     case '[': return 26;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the bytes a terminal sends into PC keystrokes and mouse reports.
 //
@@ -46,9 +47,9 @@ class KeyDecoder {
 // Scan codes of the PC keyboard for the keys the terminal reports.
 namespace scan {
 inline constexpr int Esc = 1, Backspace = 14, Tab = 15, Enter = 28;
-inline constexpr int F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                     Down = 80, PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94,
-                     AltF1 = 104, F11 = 133, F12 = 134, ShiftF11 = 135, CtrlF11 = 137, AltF11 = 139;
+inline constexpr int F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                     PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, F11 = 133, F12 = 134,
+                     ShiftF11 = 135, CtrlF11 = 137, AltF11 = 139;
 }  // namespace scan
 
 }  // namespace qp

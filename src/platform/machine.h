@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam between the program and the machine it runs on. The real machine is a
 // terminal, the system clock, ALSA and a seeded generator; tests install a scripted

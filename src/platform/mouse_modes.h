@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal's mouse reporting, as the player asks for it: every motion and button
 // (any-event tracking) with SGR coordinates, which have no upper limit.

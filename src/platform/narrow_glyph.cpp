@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/narrow_glyph.h"
 
 namespace qp {
@@ -36,7 +37,7 @@ NarrowGlyph narrowGlyph(uint8_t ch) {
     case 248: return line(L::Degree);
     case 241: return line(L::PlusMinus);
     case 7: case 249: case 250: return line(L::Bullet);
-  // clang-format on
+      // clang-format on
     default: {
       // Letters with accents: their base letter, else a dot.
       static const char* accented = "CueaaaaceeeiiiAAE";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-ins for the code page 437 glyphs on a terminal without UTF-8: line drawing
 // through the terminal's line set, ASCII for the rest.
@@ -8,10 +9,22 @@ namespace qp {
 // The pieces of the terminal's line-drawing set the stand-ins use.
 enum class LineGlyph : uint8_t {
   None,
-  VLine, HLine,
-  UpperLeft, UpperRight, LowerLeft, LowerRight,
-  LeftTee, RightTee, BottomTee, TopTee, Plus,
-  Board, Block, Degree, PlusMinus, Bullet,
+  VLine,
+  HLine,
+  UpperLeft,
+  UpperRight,
+  LowerLeft,
+  LowerRight,
+  LeftTee,
+  RightTee,
+  BottomTee,
+  TopTee,
+  Plus,
+  Board,
+  Block,
+  Degree,
+  PlusMinus,
+  Bullet,
 };
 
 // Either a line-drawing piece, or (line None) a printable ASCII character.

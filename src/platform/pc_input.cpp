@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc_input.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ namespace {
 
 struct MouseState {
   bool present = false;
-  int x = 319, y = 103;    // virtual pointer, driver units
-  bool haveReal = false;   // last real pointer cell known
+  int x = 319, y = 103;   // virtual pointer, driver units
+  bool haveReal = false;  // last real pointer cell known
   int realX = 0, realY = 0;
   int buttons = 0;
   int presses[2] = {0, 0};
@@ -40,8 +41,7 @@ void moveVirtual(int64_t cellsX, int64_t cellsY) {
 }
 
 void trackReal(const InputEvent& e) {
-  if (gMouse.haveReal)
-    moveVirtual(int64_t{e.x} - gMouse.realX, int64_t{e.y} - gMouse.realY);
+  if (gMouse.haveReal) moveVirtual(int64_t{e.x} - gMouse.realX, int64_t{e.y} - gMouse.realY);
   gMouse.haveReal = true;
   gMouse.realX = e.x;
   gMouse.realY = e.y;
@@ -72,9 +72,7 @@ bool apply(const InputEvent& e) {
       trackReal(e);
       gMouse.buttons &= ~buttonBit(e.button);
       return false;
-    case K::MouseMove:
-      trackReal(e);
-      return false;
+    case K::MouseMove: trackReal(e); return false;
     case K::WheelUp:
       // The wheel moves the virtual pointer far enough to count as a move, whatever
       // the thresholds.

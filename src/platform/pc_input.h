@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's keyboard buffer and mouse driver, fed from the terminal's events.
 //
@@ -39,8 +40,8 @@ void clearKeyboardBuffer();  // pumps everything pending, then empties the buffe
 
 // Mouse driver. Positions are in driver units: 8 per cell, 640 x 200 for the screen.
 namespace mouse {
-bool reset();              // true when a mouse is there; clears buttons, counters, hides
-bool present();            // the result of the last reset
+bool reset();    // true when a mouse is there; clears buttons, counters, hides
+bool present();  // the result of the last reset
 void setPosition(int x, int y);
 // Buttons down (bit 0 left, bit 1 right) and the pointer in driver units.
 void read(int& buttons, int& x, int& y);

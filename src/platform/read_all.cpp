@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/read_all.h"
 
 #include <sys/stat.h>
@@ -12,8 +13,7 @@ int readAll(int fd, std::vector<uint8_t>& out, size_t maxBytes) {
   constexpr size_t kChunk = 65536;
   out.clear();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
-    out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
   size_t have = 0;
   int err = 0;
   while (have < maxBytes) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading an open file to its end (or to a limit) in large reads.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal_colours.h"
 
 namespace qp {
@@ -70,9 +71,7 @@ CellLook cellLook(uint8_t a, const ColourSupport& s) {
       setPair(look, fg & 7, bg, s);
       look.bold = fg >= 8;
       break;
-    default:
-      setPair(look, fg, bg, s);
-      break;
+    default: setPair(look, fg, bg, s); break;
   }
   return look;
 }

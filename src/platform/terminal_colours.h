@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the PC's attribute byte looks on a terminal: the colour depth a terminal offers,
 // the colour pair and the attributes of one cell. Pure rules, decided apart from the terminal,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Giving the terminal back from a signal handler. Everything the handlers need (the
 // modes as they were, the sequences that leave and re-enter the player's screen) is

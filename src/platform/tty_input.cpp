@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting for input on the terminal: one poll on the terminal and the signal handlers'
 // wake-up pipe, with the time left as its timeout, and the bytes through the decoder.
 #include <poll.h>
@@ -47,7 +48,9 @@ bool TtyTerminal::readEvent(InputEvent& ev, int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0) {
       uint64_t elapsed = monoMs() - start;
-      wait = elapsed >= static_cast<uint64_t>(timeoutMs) ? 0 : static_cast<int>(timeoutMs - static_cast<int>(elapsed));
+      wait = elapsed >= static_cast<uint64_t>(timeoutMs)
+                 ? 0
+                 : static_cast<int>(timeoutMs - static_cast<int>(elapsed));
     }
     if (decoder_.pending()) {
       // Undecided bytes (a lone Esc, say) are settled within the escape delay, even

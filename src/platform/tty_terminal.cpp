@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tty_terminal.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real terminal: our own frame writer on the terminal's terminfo strings for
 // output, our own decoder for input, xterm mouse reporting, the alternate screen, the
@@ -80,16 +81,16 @@ class TtyTerminal final : public Terminal {
   bool small_ = false;
   bool dirty_ = true;  // everything must be drawn again, now
   bool haveScreen_ = false;
-  VideoMemory last_;  // what the program last showed, for repaints
-  std::string frame_;  // the buffer each frame is rendered into
-  std::string leave_;        // gives the terminal back as it was found
-  std::string handOver_;     // leaves the terminal plain for a child program
-  std::string enter_;        // enters the player's screen: alternate screen, mouse
-  std::string pushTitle_;    // saves the user's window title, where it can be saved
-  std::string modeResets_;   // what a child may have left set, put back
+  VideoMemory last_;          // what the program last showed, for repaints
+  std::string frame_;         // the buffer each frame is rendered into
+  std::string leave_;         // gives the terminal back as it was found
+  std::string handOver_;      // leaves the terminal plain for a child program
+  std::string enter_;         // enters the player's screen: alternate screen, mouse
+  std::string pushTitle_;     // saves the user's window title, where it can be saved
+  std::string modeResets_;    // what a child may have left set, put back
   std::string scrollRegion_;  // csr capability, empty when the terminal has none
   bool hasAlternateScreen_ = false;
-  std::string bell_;         // rings the terminal's bell
+  std::string bell_;  // rings the terminal's bell
   KeyDecoder decoder_;
   uint64_t escSince_ = 0;  // when the undecided bytes began to wait
   int wakeRead_ = -1, wakeWrite_ = -1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's text screen: 80 x 25 cells of (character byte, attribute byte) and the
 // hardware cursor. Every drawing operation of the kit writes here and nowhere else;
@@ -29,8 +30,7 @@ struct VideoMemory {
       cells[row - 1][col - 1] = Cell{ch, attr};
   }
   Cell at(int col, int row) const {
-    if (col >= 1 && col <= kScreenCols && row >= 1 && row <= kScreenRows)
-      return cells[row - 1][col - 1];
+    if (col >= 1 && col <= kScreenCols && row >= 1 && row <= kScreenRows) return cells[row - 1][col - 1];
     return Cell{};
   }
 };

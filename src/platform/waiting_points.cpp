@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/waiting_points.h"
 
 #include "platform/machine.h"

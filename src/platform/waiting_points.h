@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting points: the screen is shown to the user only when the program is about to
 // wait, never after each write.

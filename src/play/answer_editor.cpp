@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/answer_editor.h"
 
 #include "platform/console.h"

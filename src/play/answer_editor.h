@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one-line editor of a typed answer: a field of fixed length (60) that the user
 // types into, in overwrite mode or, after Ins, insert mode, until Enter.
@@ -11,9 +12,9 @@ inline constexpr int kAnswerFieldLength = 60;
 
 // The text being edited and where the user is in it. The text keeps its length.
 struct AnswerLine {
-  std::string text;    // the field's characters, blanks where nothing is typed
-  int pos = 1;         // 1..length: the character under the cursor
-  bool insert = false; // false: typed characters replace the one under the cursor
+  std::string text;     // the field's characters, blanks where nothing is typed
+  int pos = 1;          // 1..length: the character under the cursor
+  bool insert = false;  // false: typed characters replace the one under the cursor
 };
 
 // A fresh line over text (its length is the field's), the cursor on position 1.

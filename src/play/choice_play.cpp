@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/choice_play.h"
 
 #include <algorithm>
@@ -33,15 +34,15 @@ void playQuestions(const QuizHeader& header, int available, const std::string& t
   endPlay(header, tally);
 }
 
-void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
-                            const std::string& titleLine, int available) {
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header, const std::string& titleLine,
+                            int available) {
   playQuestions(header, available, titleLine, [&](int n, int d, PlayTally tally) {
     return askMultipleChoice(file.readQuestion(d), n, titleLine, tally);
   });
 }
 
-void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
-                         const std::string& titleLine, int available) {
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header, const std::string& titleLine,
+                         int available) {
   playQuestions(header, available, titleLine, [&](int n, int d, PlayTally tally) {
     return askTypedAnswer(file.readQuestion(d), n, titleLine, tally);
   });

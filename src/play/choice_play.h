@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A play of a multiple-choice quiz or a typed-answer test: the count, the draw, the
 // intro, one question per screen, the results.
@@ -19,13 +20,12 @@ using AskQuestion = std::function<PlayTally(int n, int d, PlayTally tally)>;
 // notice and a timed wait instead of the count prompt. Otherwise at least one question
 // is asked and at most 100 (the size of the draw), and the reply is lowered to the
 // number available. Results follow only when no question was left by Quit.
-void playQuestions(const QuizHeader& header, int available, const std::string& titleLine,
-                   const AskQuestion& ask);
+void playQuestions(const QuizHeader& header, int available, const std::string& titleLine, const AskQuestion& ask);
 
 // The play of an open file of available questions, under the title line.
-void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header,
-                            const std::string& titleLine, int available);
-void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header,
-                         const std::string& titleLine, int available);
+void playMultipleChoiceQuiz(MultipleChoiceFile& file, const QuizHeader& header, const std::string& titleLine,
+                            int available);
+void playTypedAnswerTest(TypedAnswerFile& file, const QuizHeader& header, const std::string& titleLine,
+                         int available);
 
 }  // namespace qp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/driver_screens.h"
 
 #include "quizfiles/quiz_layouts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screens every mode driver shows around its play: the title screen and the
 // review of the questions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mode drivers: each opens a quiz file of its kind, owns it while it runs and
 // closes it however it is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/information_window.h"
 
 #include "ui/console_helpers.h"
@@ -24,7 +25,8 @@ void showInformation(const std::array<std::string, 7>& lines) {
   hideCursor();
   const InformationGeometry g = informationGeometry(lines);
   openWindow(g.x1, g.y1, g.x2, g.y2, colours::kNoticeWindow, 2);
-  for (int i = 1; i <= g.last; ++i) writeAt(g.x, 14 + i, colours::kNoticeWindow, lines[static_cast<size_t>(i - 1)]);
+  for (int i = 1; i <= g.last; ++i)
+    writeAt(g.x, 14 + i, colours::kNoticeWindow, lines[static_cast<size_t>(i - 1)]);
   showContinueLine();
   timedWait(60000);
   closeWindow();

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "play/matching_page.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "play/play_setup.h"
-#include "play/score_bar.h"
 #include "play/question_screen.h"
+#include "play/score_bar.h"
 #include "ui/kit.h"
 #include "ui/screen_furniture.h"
 
@@ -17,7 +18,9 @@ constexpr int kQuestionText = 14;
 // The letter labels' column, and the rows of question A and of answer A.
 constexpr int kLabelColumn = 10, kFirstQuestionRow = 3, kFirstAnswerRow = 11;
 
-void drawLabel(const LetterLabel& label, ColourPair colour) { writeAt(label.column, label.row, colour, label.text); }
+void drawLabel(const LetterLabel& label, ColourPair colour) {
+  writeAt(label.column, label.row, colour, label.text);
+}
 
 void drawQuestionLabels(const MatchingPage& p) {
   for (int i = 1; i <= p.count; ++i) {
@@ -68,9 +71,9 @@ bool pickPair(MatchingPage& p) {
   };
   // An answered question cannot be chosen again: the cursor moves on instead.
   questions.choosable = [&p](int q) { return !p.entries[static_cast<size_t>(q)].answered; };
-  questions.rowAt = labelledRows(kFirstQuestionRow, n, kLabelColumn, kQuestionText, [&p](int i) -> const std::string& {
-    return p.entries[static_cast<size_t>(i)].record.question;
-  });
+  questions.rowAt = labelledRows(
+      kFirstQuestionRow, n, kLabelColumn, kQuestionText,
+      [&p](int i) -> const std::string& { return p.entries[static_cast<size_t>(i)].record.question; });
   const int q = p.questionCursor = chooseRow(questions, p.questionCursor);
   PageEntry& chosen = p.entries[static_cast<size_t>(q)];
   writeAt(kQuestionText, chosen.row, colours::kChosenQuestion, chosen.record.question);
@@ -83,9 +86,10 @@ bool pickPair(MatchingPage& p) {
     highlightOnly(p.answerLabels, cursor);
     drawAnswerLabels(p);
   };
-  answers.rowAt = labelledRows(kFirstAnswerRow, n, kLabelColumn, kQuestionText, [&p](int i) -> const std::string& {
-    return p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer;
-  });
+  answers.rowAt = labelledRows(
+      kFirstAnswerRow, n, kLabelColumn, kQuestionText, [&p](int i) -> const std::string& {
+        return p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer;
+      });
   const int a = chooseRow(answers, 1);
   writeAt(kQuestionText, chosen.row, colours::kPairedQuestion, chosen.record.question);
   chosen.answered = true;
@@ -114,7 +118,8 @@ PlayTally playMatchingPage(MatchingPage& p, const std::string& titleLine, PlayTa
     drawLabel(p.questionLabels[static_cast<size_t>(i)], colours::kMatchingQuestionLabel);
     writeAt(kQuestionText, i + 2, colours::kQuestionPanel, e.record.question);
     drawLabel(p.answerLabels[static_cast<size_t>(i)], colours::kLabel);
-    writeAt(kQuestionText, i + 10, colours::kMatchingAnswer, p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
+    writeAt(kQuestionText, i + 10, colours::kMatchingAnswer,
+            p.entries[static_cast<size_t>(p.answerOrder[static_cast<size_t>(i)])].record.answer);
   }
   p.questionCursor = 1;
   for (int k = 0; k < n; ++k) {

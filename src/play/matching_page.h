@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One page of a matching play: up to eight questions lettered A to H above, their
 // answers shuffled below; the user pairs them one at a time.

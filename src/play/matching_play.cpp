@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/matching_play.h"
 
 #include <algorithm>
@@ -27,8 +28,7 @@ PagePlan planPages(int n) {
   return plan;
 }
 
-void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine,
-                      int available) {
+void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine, int available) {
   std::optional<int> asked = askQuestionCount(2, available);
   if (!asked) return;
   const int n = *asked;

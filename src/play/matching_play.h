@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A matching play: the count, the draw, pages of up to eight pairs, the results.
 #include <array>
@@ -20,7 +21,6 @@ struct PagePlan {
 PagePlan planPages(int n);
 
 // The play of an open file of available questions (2..100), under the title line.
-void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine,
-                      int available);
+void playMatchingQuiz(MatchingFile& file, const QuizHeader& header, const std::string& titleLine, int available);
 
 }  // namespace qp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/multiple_choice_question.h"
 
 #include "play/play_setup.h"  // drawWithoutRepeats

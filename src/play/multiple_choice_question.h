@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One multiple-choice question: the question's lines, its right answer mixed at random
 // among the non-blank wrong answers under the letters A to E, the choice judged by a
@@ -21,7 +22,7 @@ std::vector<std::string> offeredAnswers(const MultipleChoiceRecord& record);
 struct AnswerChoice {
   std::vector<std::string> offered;
   std::array<int, kMaxOfferedAnswers + 1> order{};  // index 0 unused
-  int rightPosition = 0;  // the position showing the right answer (the last offered)
+  int rightPosition = 0;                            // the position showing the right answer (the last offered)
   int count() const { return static_cast<int>(offered.size()); }
 };
 // A uniform random order of the offered answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/play_setup.h"
 
 #include <algorithm>
@@ -79,7 +80,8 @@ void showIntroWindow(const std::array<std::string, 11>& introLines, const std::s
   int top = (24 - last) / 2;
   int left = (80 - widest) / 2;
   openWindow(left - 2, top, left + widest + 2, top + last + 1, colours::kIntroWindow, 2);
-  for (int i = 1; i <= last; ++i) writeAt(left, top + i, colours::kIntroWindow, introLines[static_cast<size_t>(i - 1)]);
+  for (int i = 1; i <= last; ++i)
+    writeAt(left, top + i, colours::kIntroWindow, introLines[static_cast<size_t>(i - 1)]);
   showContinueLine();
   timedWait(60000);
   closeWindow();

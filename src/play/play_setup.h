@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every play shares: the count prompt, the random draw and the intro window.
 #include <array>

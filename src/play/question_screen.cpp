@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/question_screen.h"
 
 #include "platform/console.h"

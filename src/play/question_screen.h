@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the multiple-choice and typed-answer question screens share: the frame, the
 // heading with the question's place in the play, and the end menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/score_bar.h"
 
 #include <string>

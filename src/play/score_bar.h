@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The running score: a cyan panel with a bar over a scale from 0 to 100 percent.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/typed_answer_question.h"
 
 #include "play/answer_editor.h"
@@ -30,8 +31,7 @@ void showAnswerPrompt() {
   writeAt(1, 25, colours::kHelpLine, centreText(keys, 80));
 }
 
-PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine,
-                         PlayTally tally) {
+PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine, PlayTally tally) {
   showQuestionFrame(titleLine);
   updateScoreBar(tally.right, tally.asked);
   showQuestionText(n, tally.asked, record.questionLines);  // leaves blue on light grey for the field

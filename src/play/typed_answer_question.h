@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One question of a typed-answer test: the question's lines, an answer typed into a
 // field of 60 characters, the stored answer shown, the typed one judged by a sound and
@@ -21,7 +22,6 @@ void showAnswerPrompt();
 // The whole question: n is its place in the play of tally.asked questions. The answer
 // is judged with a sound; the tally comes back with one more right answer for a right
 // one, and with goOn cleared by Quit.
-PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine,
-                         PlayTally tally);
+PlayTally askTypedAnswer(const TypedAnswerRecord& record, int n, const std::string& titleLine, PlayTally tally);
 
 }  // namespace qp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/wrong_answer_buzz.h"
 
 #include "ui/kit.h"

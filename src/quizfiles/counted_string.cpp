@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/counted_string.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Counted strings, the form of every text in a quiz file: one length byte, then the
 // slot's characters (code page 437); bytes past the length mean nothing.

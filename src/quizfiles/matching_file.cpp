@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/matching_file.h"
 
 #include <algorithm>
@@ -39,9 +40,11 @@ QuizHeader MatchingFile::readHeader() {
   QuizHeader header;
   header.title = text(Layout::title, kTitleWidth);
   header.author = text(Layout::author, kAuthorWidth);
-  for (int k = 0; k < 10; ++k) header.resultLines[static_cast<size_t>(k)] = text(Layout::resultLine(k), kResultLineWidth);
+  for (int k = 0; k < 10; ++k)
+    header.resultLines[static_cast<size_t>(k)] = text(Layout::resultLine(k), kResultLineWidth);
   // The answer slot of record 11 holds no intro line and is never shown.
-  for (int k = 0; k < 11; ++k) header.introLines[static_cast<size_t>(k)] = text(Layout::introLine(k), kIntroLineWidth);
+  for (int k = 0; k < 11; ++k)
+    header.introLines[static_cast<size_t>(k)] = text(Layout::introLine(k), kIntroLineWidth);
   return header;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matching quiz file (.QIZ): records of 103 bytes (see quiz_layouts.h). Records 0..11
 // hold the header, question n is record 11 + n.

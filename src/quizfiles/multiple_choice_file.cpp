@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/multiple_choice_file.h"
 
 #include <algorithm>
@@ -31,8 +32,7 @@ MultipleChoiceRecord MultipleChoiceFile::decodeRecord(const uint8_t* b) const {
   // The fields between the question lines and the caption: the right answer and the wrong ones.
   record.rightAnswer = slotText(b, Layout::rightAnswer, Layout::lineCapacity, Layout::lineCapacity);
   for (size_t i = 0; i < 4; ++i)
-    record.wrongAnswers[i] =
-        slotText(b, Layout::wrongAnswers[i], Layout::lineCapacity, Layout::lineCapacity);
+    record.wrongAnswers[i] = slotText(b, Layout::wrongAnswers[i], Layout::lineCapacity, Layout::lineCapacity);
   return record;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The multiple-choice quiz file (.MLT): records of 1053 bytes (see quiz_layouts.h).
 // Record 0 holds the title, author and result lines, record 1 the intro lines and the

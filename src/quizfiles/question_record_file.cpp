@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/question_record_file.h"
 
 #include <algorithm>
@@ -23,8 +24,7 @@ QuestionRecordFile::QuestionRecordFile(const QuestionRecordLayout& layout, const
   openQuizRecords(*file_, name, layout_.recordSize);
 }
 
-void QuestionRecordFile::decodeSharedFields(const uint8_t* record,
-                                            std::array<std::string, 4>& questionLines,
+void QuestionRecordFile::decodeSharedFields(const uint8_t* record, std::array<std::string, 4>& questionLines,
                                             std::string& reviewCaption,
                                             std::array<std::string, 7>& infoLines) const {
   const QuestionRecordLayout& l = layout_;
@@ -59,8 +59,8 @@ uint8_t QuestionRecordFile::readIntro(QuizHeader& header) {
   std::vector<uint8_t> record = readRecordBytes(1);
   for (int k = 0; k < 11; ++k) {
     HeaderSlot slot = l.introLine(k);
-    header.introLines[static_cast<size_t>(k)] =
-        slotText(record.data(), slot.offset, slot.capacity, kIntroLineWidth);
+    header.introLines[static_cast<size_t>(k)] = slotText(record.data(), slot.offset, slot.capacity,
+                                                         kIntroLineWidth);
   }
   return record[static_cast<size_t>(l.reviewAllowed)];
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the multiple-choice and typed-answer readers share: files of question records of
 // one size (see quiz_layouts.h), their header records and their review scan.

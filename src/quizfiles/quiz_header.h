@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The decoded header of a quiz file, the same for the three kinds.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The record layouts of the three quiz formats, written down once for the readers and
 // for the authoring tool's encoder. Every text is a counted string: a slot is a length
@@ -80,12 +81,12 @@ struct QuestionRecordLayout {
 // The shared layout of a kind, from its own layout constants.
 template <typename KindLayout>
 constexpr QuestionRecordLayout questionRecordLayoutOf() {
-// clang-format off
+  // clang-format off
   return {KindLayout::recordSize,      KindLayout::questionLines,   KindLayout::lineCapacity,
           KindLayout::authorSlot,      KindLayout::authorCapacity,  KindLayout::reviewCaption,
           KindLayout::captionCapacity, KindLayout::infoLines,       KindLayout::infoCapacity,
           KindLayout::reserved};
-// clang-format on
+  // clang-format on
 }
 
 // What the two kinds' records have alike: the question lines first, and the widths of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/record_reader.h"
 
 #include "platform/io_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checked record operations the three quiz readers share: each failure is the I/O
 // error stop, naming what was being done and the file.

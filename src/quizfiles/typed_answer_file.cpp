@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizfiles/typed_answer_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The typed-answer test file (.TST): records of 998 bytes (see quiz_layouts.h), organised
 // as the multiple-choice file is. Each open file keeps its own position and its review

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/program_runner.h"
 
 #include "platform/machine.h"

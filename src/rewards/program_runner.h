@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the command of a program reward: its words as one program and its parameters,
 // found and started the way the DOS interpreter did, after the user has agreed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The end of a completed play: the score band's result line, shown as a message in
 // the score panel or acted on as a reward (a tune, a voice, a program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/rewards.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ constexpr size_t kTuneLineMax = 255;
 // A file that was found must also open and read: anything else is the I/O error stop.
 std::vector<uint8_t> readRewardFile(const std::string& name, size_t maxBytes) {
   std::vector<uint8_t> bytes;
-  if (int err = readWholeFile(name, bytes, maxBytes)) ioErrorStop(err, err == kErrDiskRead ? "reading" : "opening", name);
+  if (int err = readWholeFile(name, bytes, maxBytes))
+    ioErrorStop(err, err == kErrDiskRead ? "reading" : "opening", name);
   return bytes;
 }
 

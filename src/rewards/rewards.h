@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three rewards a result line can ask for: a tune, a recorded voice and a program.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/score.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score of a play as a percentage, and its band, which picks the result line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/sound_pacer.h"
 
 #include "platform/waiting_points.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Paces a run of sounds (a tune, a voice) on the platform's one pacer (paceMs): every
 // wait ends at a deadline counted from the start of the run, so a late wake-up under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/tune_player.h"
 
 #include "rewards/sound_pacer.h"

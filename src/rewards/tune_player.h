@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays a tune text on the speaker. Synchronous: it returns when the tune has ended,
 // reads no input meanwhile (keys typed stay queued) and leaves the speaker off.

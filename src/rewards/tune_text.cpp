@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/tune_text.h"
 
 #include <array>
@@ -16,7 +17,7 @@ constexpr double kStaccato = 0.75;
 constexpr double kCutSlack = 1e-9;
 
 struct PitchTables {
-  std::array<double, 9> octaveBaseHz{};    // entries 1..8
+  std::array<double, 9> octaveBaseHz{};     // entries 1..8
   std::array<double, 12> semitoneFactor{};  // entries 0..11
   PitchTables() {
     octaveBaseHz[1] = kOctaveOneC;
@@ -82,9 +83,8 @@ int noteFrequency(int octave, int semitone) {
   const PitchTables& t = pitchTables();
   // Rounded to the nearest hertz, halves up (every pitch is positive): done here rather
   // than by the maths library, which the player then need not load at all.
-  return static_cast<int>(t.octaveBaseHz[static_cast<size_t>(octave)] *
-                              t.semitoneFactor[static_cast<size_t>(semitone)] +
-                          0.5);
+  return static_cast<int>(
+      t.octaveBaseHz[static_cast<size_t>(octave)] * t.semitoneFactor[static_cast<size_t>(semitone)] + 0.5);
 }
 
 std::vector<TuneStep> parseTune(std::string_view text) {
@@ -97,7 +97,13 @@ std::vector<TuneStep> parseTune(std::string_view text) {
     char command = upper(in.peek());
     in.skip();
     switch (command) {
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         int s = letterOffset(command);
         char accidental = in.peek();
         if (accidental == '+' || accidental == '-') {
@@ -112,9 +118,7 @@ std::vector<TuneStep> parseTune(std::string_view text) {
         steps.push_back({0, cutToMs(beats * (1 - articulation))});
         break;
       }
-      case 'P':
-        steps.push_back({0, cutToMs(beatMs * in.length() * articulation)});
-        break;
+      case 'P': steps.push_back({0, cutToMs(beatMs * in.length() * articulation)}); break;
       case 'O': {
         char c = in.peek();
         if (c == '-') {
@@ -157,8 +161,7 @@ std::vector<TuneStep> parseTune(std::string_view text) {
         }
         break;
       }
-      default:
-        return steps;  // "~" and every character that is no command end the tune
+      default: return steps;  // "~" and every character that is no command end the tune
     }
   }
   return steps;

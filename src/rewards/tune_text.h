@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The music language of a tune: note letters with sharps, flats and lengths, pauses,
 // and commands for octave, tempo and articulation. Reading a tune text gives what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rewards/voice_player.h"
 
 #include <algorithm>

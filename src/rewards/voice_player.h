@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays a recorded voice: one-bit samples, most significant bit first, at the interval
 // timer's clock divided by 72 (about 16.57 kHz). Synchronous: nothing else is served

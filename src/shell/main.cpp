@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizplayer: plays matching quizzes, multiple-choice quizzes and typed-answer tests
 // on an 80 x 25 text screen.
 #include <cstdio>
@@ -10,9 +11,9 @@
 #include "platform/io_error.h"
 #include "platform/machine.h"
 #include "platform/sound_output.h"
-#include "platform/waiting_points.h"
 #include "platform/system_clock.h"
 #include "platform/tty_terminal.h"
+#include "platform/waiting_points.h"
 #include "shell/startup.h"
 
 namespace {
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
   qp::installMachine({terminal.get(), &clock, &speaker, &random, &host});
   bool intact = qp::selfChecksumValid();
   try {
-    const qp::MouseModel mouse = qp::chooseMouseModel(line, qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
+    const qp::MouseModel mouse = qp::chooseMouseModel(line,
+                                                      qp::systemHost().environmentVariable("QUIZPLAYER_MOUSE"));
     std::string notice;
     int code = qp::startPlayer(argument, intact, mouse, &notice);
     qp::presentScreen();
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
     return code;
   } catch (const qp::IoErrorStop& e) {
     qp::releaseTty();
-    std::fprintf(stderr, "quizplayer: Runtime error %d: %s %s\n", e.code(), e.operation().c_str(), e.file().c_str());
+    std::fprintf(stderr, "quizplayer: Runtime error %d: %s %s\n", e.code(), e.operation().c_str(),
+                 e.file().c_str());
     soundNotice();
     return e.code();
   } catch (const std::exception& e) {

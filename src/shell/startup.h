@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Start-up and command-line dispatch, from an initialised machine to the exit code.
 #include <optional>
@@ -9,7 +10,8 @@
 
 namespace qp {
 
-inline constexpr const char* kNoExtensionMessage = "Please use the filename plus the extension .QIZ, .TST or .MLT ";
+inline constexpr const char* kNoExtensionMessage =
+    "Please use the filename plus the extension .QIZ, .TST or .MLT ";
 inline constexpr const char* kNotFoundMessage = "I cannot find that file.";
 inline constexpr const char* kNotAQuizFileNotice = "not a quiz file (.QIZ, .MLT or .TST)";
 inline constexpr const char* kDamagedMessage = "The program file is damaged: please install quizplayer again.";
@@ -25,8 +27,8 @@ std::string takeArgument(int argc, char** argv);
 enum class CommandLineAction { Play, Help, Version, UsageError };
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Play;
-  std::string argument;  // Play: the quiz file or empty; UsageError: the refused word
-  std::optional<SoundMode> sound;  // as --sound gave it
+  std::string argument;             // Play: the quiz file or empty; UsageError: the refused word
+  std::optional<SoundMode> sound;   // as --sound gave it
   std::optional<MouseModel> mouse;  // as --mouse gave it
 };
 CommandLine readCommandLine(int argc, char** argv);

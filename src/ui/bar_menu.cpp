@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/bar_menu.h"
 
 #include <optional>
@@ -15,8 +16,7 @@ const std::string kPlay = "Press <ENTER> to Play.  Arrow keys to move.";
 const std::string kReview = "Press <ENTER> to review the Questions.  Arrow keys to move.";
 const std::string kQuit = "Press <ENTER> to return to the Main Menu.  Arrow keys to move.";
 const std::string kContinue = "Press <ENTER> to Continue.  Arrow keys to move.";
-const std::string kInformation =
-    "Press <ENTER> for further information on this question.  Arrow keys to move.";
+const std::string kInformation = "Press <ENTER> for further information on this question.  Arrow keys to move.";
 
 // Menus of other sizes are not in the program; keep any count inside the table.
 int itemCount(const BarMenu& menu) {
@@ -50,7 +50,8 @@ int itemAt(const BarMenu& menu, ScreenCell cell) {
   if (cell.row != 24) return 0;
   for (int i = 1; i <= itemCount(menu); ++i) {
     const BarMenuItem& item = itemOf(menu, i);
-    if (cell.column >= item.column && cell.column <= item.column + static_cast<int>(item.name.size()) + 1) return i;
+    if (cell.column >= item.column && cell.column <= item.column + static_cast<int>(item.name.size()) + 1)
+      return i;
   }
   return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two-line menu at the foot of the title and question screens: item names side by
 // side on row 24, the current one highlighted, its description on row 25.
@@ -14,7 +15,7 @@ struct BarMenuItem {
 };
 
 struct BarMenu {
-  uint8_t count;  // 1..8
+  uint8_t count;                     // 1..8
   std::array<BarMenuItem, 8> items;  // items 1..count at index 0..count-1
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/console_helpers.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers every screen uses: text colours, the mouse reset, the interruptible timed
 // wait, the keyboard flush, the existence test and the extension cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/keys.h"
 
 #include <algorithm>
@@ -46,8 +47,8 @@ int pointingCode() {
 }  // namespace
 
 int extendedKeyCode(int s) {
-  if (s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) ||
-      (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 || (s >= 79 && s <= 127))
+  if (s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) || (s >= 59 && s <= 68) ||
+      (s >= 71 && s <= 73) || s == 75 || s == 77 || (s >= 79 && s <= 127))
     return s + 128;
   if (s >= 128 && s <= 140) return s + 6;
   return -1;

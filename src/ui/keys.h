@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Key codes: one byte per key or mouse event, as every screen of the player reads them.
 #include <cstdint>
@@ -12,8 +13,8 @@ inline constexpr KeyCode Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 3
 inline constexpr KeyCode MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
 inline constexpr KeyCode RightButton = 132, LeftButton = 133;
 inline constexpr KeyCode ShiftTab = 143, F1 = 187, F10 = 196, F11 = 139, F12 = 140;
-inline constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207,
-                         Down = 208, PgDn = 209, Ins = 210, Del = 211;
+inline constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207, Down = 208,
+                         PgDn = 209, Ins = 210, Del = 211;
 }  // namespace key
 
 // The code of an extended key (character 0 and scan code s), or -1 when the key is

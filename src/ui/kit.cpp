@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/kit.h"
 
 #include <vector>
@@ -30,11 +31,8 @@ struct BoxSet {
 };
 
 const BoxSet kBoxSets[5] = {
-    {' ', ' ', ' ', ' ', ' ', ' ', ' '},
-    {218, 196, 191, 179, 192, 196, 217},
-    {201, 205, 187, 186, 200, 205, 188},
-    {214, 196, 183, 186, 211, 196, 189},
-    {213, 205, 184, 179, 212, 205, 190},
+    {' ', ' ', ' ', ' ', ' ', ' ', ' '}, {218, 196, 191, 179, 192, 196, 217}, {201, 205, 187, 186, 200, 205, 188},
+    {214, 196, 183, 186, 211, 196, 189}, {213, 205, 184, 179, 212, 205, 190},
 };
 
 bool clipRect(int& x1, int& y1, int& x2, int& y2) {
@@ -149,10 +147,14 @@ void hideCursor() { video().cursorShape = CursorShape::Off; }
 
 void setCursorShape(char letter) {
   switch (letter) {
-    case 'N': case 'n': video().cursorShape = CursorShape::Normal; break;
-    case 'O': case 'o': video().cursorShape = CursorShape::Off; break;
-    case 'F': case 'f': video().cursorShape = CursorShape::FullBlock; break;
-    case 'H': case 'h': video().cursorShape = CursorShape::HalfBlock; break;
+    case 'N':
+    case 'n': video().cursorShape = CursorShape::Normal; break;
+    case 'O':
+    case 'o': video().cursorShape = CursorShape::Off; break;
+    case 'F':
+    case 'f': video().cursorShape = CursorShape::FullBlock; break;
+    case 'H':
+    case 'h': video().cursorShape = CursorShape::HalfBlock; break;
     default: break;
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/list_browser.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ constexpr uint8_t kBarAttr = attributeOf(colours::kListBar);
 
 void drawHelpLines() {
   fillBox(1, 24, 80, 25, colours::kHelpLine, 0);
-  writeAt(2, 24, colours::kHelpLine, centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
+  writeAt(2, 24, colours::kHelpLine,
+          centreText("Use Mouse, Arrow keys, End, Home, PgUp or PgDn keys to move.", 78, ' '));
   writeAt(2, 25, colours::kHelpLine,
           centreText("<ENTER> or Mouse Left Button select.    ESC or Mouse Right Button to exit.", 78, ' '));
 }
@@ -34,10 +36,8 @@ void drawPage(ListTable& listTable, int itemWidth, int pageSize, int top, int cu
     int e = top + k - 1;
     if (e < 1 || e > kListTableSize) continue;  // a stale top from the caller
     const ListEntry& entry = listTable.entries[static_cast<size_t>(e)];
-    if (entry.highlight)
-      writeInWindow(2, k, " " + padRight(entry.text, itemWidth - 2, ' '), kBarAttr);
-    else
-      writeInWindow(3, k, entry.text, kInsideAttr);
+    if (entry.highlight) writeInWindow(2, k, " " + padRight(entry.text, itemWidth - 2, ' '), kBarAttr);
+    else writeInWindow(3, k, entry.text, kInsideAttr);
   }
   if (current >= 1 && current <= kListTableSize) listTable.entries[static_cast<size_t>(current)].highlight = 0;
 }
@@ -87,15 +87,10 @@ bool moveBar(KeyCode code, int count, int pageSize, int& top, int& current, int&
       }
       break;
     case key::Enter:
-    case key::LeftButton:
-      result = current;
-      return false;
+    case key::LeftButton: result = current; return false;
     case key::Esc:
-    case key::RightButton:
-      result = 0;
-      return false;
-    default:
-      break;
+    case key::RightButton: result = 0; return false;
+    default: break;
   }
   return true;
 }
@@ -131,8 +126,7 @@ int browseList(ListTable& table, const std::string& title, int itemWidth, int co
     KeyCode code = getKey();
     if (count == 0) {
       // Nothing to move over or choose: the ways out all give 0.
-      browsing = !(code == key::Enter || code == key::LeftButton || code == key::Esc ||
-                   code == key::RightButton);
+      browsing = !(code == key::Enter || code == key::LeftButton || code == key::Esc || code == key::RightButton);
     } else if (const std::optional<ScreenCell> cell = code == key::LeftButton ? pointedCell() : std::nullopt) {
       // A click chooses the entry under it, and only that.
       if (const int e = entryAt(*cell, top, pageSize, count)) {

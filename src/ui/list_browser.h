@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The framed, scrolling list in the middle of the screen: the user moves a bar over
 // the entries of a list table and picks one or leaves.

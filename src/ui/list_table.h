@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The list the browser shows: 100 entries, numbered 1..100, filled by its caller (the file
 // picker, the review of a quiz) and handed to browseList.
@@ -12,8 +13,8 @@ inline constexpr int kListTableSize = 100;
 inline constexpr int kListEntryWidth = 60;
 
 struct ListEntry {
-  std::string text;        // at most 60 characters
-  uint8_t highlight = 0;   // used by the browser alone
+  std::string text;       // at most 60 characters
+  uint8_t highlight = 0;  // used by the browser alone
 };
 
 struct ListTable {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/popup_menu.h"
 
 #include <algorithm>
@@ -99,16 +100,16 @@ int popUpMenu(const PopUpMenuRecord& m, int& item) {
     KeyCode k = getKey();
     if (k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 32);
     switch (k) {
-      case key::Down: case key::Right: case key::Space:
-        current = current % count + 1;
-        break;
-      case key::Up: case key::Left:
-        current = current == 1 ? count : current - 1;
-        break;
+      case key::Down:
+      case key::Right:
+      case key::Space: current = current % count + 1; break;
+      case key::Up:
+      case key::Left: current = current == 1 ? count : current - 1; break;
       case key::MouseDown:
         if (current < count) ++current;
         break;
-      case key::MouseUp: case key::MouseLeft:
+      case key::MouseUp:
+      case key::MouseLeft:
         if (current > 1) --current;
         break;
       case key::Home: current = 1; break;
@@ -122,7 +123,8 @@ int popUpMenu(const PopUpMenuRecord& m, int& item) {
         }
         break;
       case key::Enter: chosen = current; break;
-      case key::Esc: case key::RightButton:
+      case key::Esc:
+      case key::RightButton:
         if (m.escapeLeaves) chosen = 0;
         else current = count;
         break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kit's framed vertical pop-up menu, described by a record of settings.
 #include <string>

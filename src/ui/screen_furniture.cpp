@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/screen_furniture.h"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ void drawFramedWindow(int x1, int y1, int x2, int y2, const std::string& title, 
   writeInWindow(x1 + (x2 - x1 - length) / 2 + 1, y1, cut, attr);
 }
 
-void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uint8_t innerAttr,
-                   uint8_t frameAttr, const BoxChars& box) {
+void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uint8_t innerAttr, uint8_t frameAttr,
+                   const BoxChars& box) {
   drawFramedWindow(x1, y1, x2, y2, title, frameAttr, box);
   console::setAttr(innerAttr);
   // The frame was drawn relative to the console window and cut at its edges: its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The furniture every full screen is built from: framed windows, the title bar over
 // rows 1..23 (or 24), the quiz information panel and the bottom continue line.
@@ -22,8 +23,8 @@ void drawFramedWindow(int x1, int y1, int x2, int y2, const std::string& title, 
 
 // The frame in frameAttr, then the console window becomes the inside, cleared in
 // innerAttr, which stays the console's text attribute. The caller sets the window back.
-void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uint8_t innerAttr,
-                   uint8_t frameAttr, const BoxChars& box);
+void openTextPanel(int x1, int y1, int x2, int y2, const std::string& title, uint8_t innerAttr, uint8_t frameAttr,
+                   const BoxChars& box);
 
 // How far down the title bar's frame reaches, and what its inside shows.
 enum class BarHeight { ToRow23, ToRow24 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/text.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ std::string stripTrailing(const std::string& s, char ch) {
   return s.substr(0, end);
 }
 
-std::string repeatChar(char ch, int count) { return count > 0 ? std::string(static_cast<size_t>(count), ch) : std::string(); }
+std::string repeatChar(char ch, int count) {
+  return count > 0 ? std::string(static_cast<size_t>(count), ch) : std::string();
+}
 
 long long parseNumber(const std::string& s) {
   // The whole text must be a whole number (blanks around it allowed): counts are.

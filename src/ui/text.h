@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kit's small text helpers. Texts are byte strings in code page 437.
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Multiple-choice quizzes and typed-answer tests end to end, in a real pseudo-terminal:
 // from the main menu of the example folder through a play of each kind to the results
 // and out, Quit in the middle of a play, a test named on the command line, and a damaged

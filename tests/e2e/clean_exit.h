@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The end of a play that went well, as several end-to-end suites check it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names DOS could not hold, picked from the file list of a real terminal: a UTF-8
 // name is listed in its own letters (through code page 437) and a name longer than the
 // list's 60 characters opens as well; each opens by its real name.

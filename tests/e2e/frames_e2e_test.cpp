@@ -122,15 +122,43 @@ struct Play {
 std::vector<Play> plays() {
   const std::string down = keys::Down, enter = keys::Enter;
   return {
-      {"matching", "RIVERS.QIZ", riversQuiz(), "Rivers by Ann",
-       {{enter, "Enter Total :"}, {"2", ""}, {enter, "Use Arrow keys or Mouse to move."},
-        {"", "", pairEveryQuestion}, {"", kEndMenu}, {enter, kContinue}, {" ", kPlay}}},
-      {"multiple-choice", "PLANETS.MLT", planetsQuiz(), "Planets by Ann",
-       {{enter, "Enter Total :"}, {"1", ""}, {enter, "<ENTER> or Mouse Left Button to select."}, {down, ""},
-        {down, ""}, {enter, kEndMenu}, {enter, kContinue}, {" ", kPlay}}},
-      {"typed-answer", "SCIENCE.TST", scienceQuiz(), "Science by Ann",
-       {{enter, "Enter Total :"}, {"1", ""}, {enter, "Type in your answer then press <ENTER> to continue."},
-        {"w", ""}, {"a", ""}, {"t", ""}, {"e", ""}, {"r", ""}, {enter, kEndMenu}, {enter, kContinue},
+      {"matching",
+       "RIVERS.QIZ",
+       riversQuiz(),
+       "Rivers by Ann",
+       {{enter, "Enter Total :"},
+        {"2", ""},
+        {enter, "Use Arrow keys or Mouse to move."},
+        {"", "", pairEveryQuestion},
+        {"", kEndMenu},
+        {enter, kContinue},
+        {" ", kPlay}}},
+      {"multiple-choice",
+       "PLANETS.MLT",
+       planetsQuiz(),
+       "Planets by Ann",
+       {{enter, "Enter Total :"},
+        {"1", ""},
+        {enter, "<ENTER> or Mouse Left Button to select."},
+        {down, ""},
+        {down, ""},
+        {enter, kEndMenu},
+        {enter, kContinue},
+        {" ", kPlay}}},
+      {"typed-answer",
+       "SCIENCE.TST",
+       scienceQuiz(),
+       "Science by Ann",
+       {{enter, "Enter Total :"},
+        {"1", ""},
+        {enter, "Type in your answer then press <ENTER> to continue."},
+        {"w", ""},
+        {"a", ""},
+        {"t", ""},
+        {"e", ""},
+        {"r", ""},
+        {enter, kEndMenu},
+        {enter, kContinue},
         {" ", kPlay}}},
   };
 }
@@ -194,7 +222,8 @@ TEST(FramesE2E, EveryFrameComesWholeInOneReadOfATerminalSlowerThanThePlayer) {
       // The terminal is taken over (screen, mouse, title) in a write of its own before
       // the first frame: it holds no text.
       if (k == 0 && i < reads.size() && player.output().compare(reads[i].offset, 8, "\033[?1049h") == 0 &&
-          player.output().find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", reads[i].offset) >= reads[i].offset + reads[i].size)
+          player.output().find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", reads[i].offset) >=
+              reads[i].offset + reads[i].size)
         ++i;
       while (i < keyReads[k + 1]) {
         size_t j = i + 1, bytes = reads[i].size;
@@ -223,17 +252,18 @@ bool repeats(const std::string& output) { return std::regex_search(output, std::
 
 TEST(FramesE2E, EveryDescriptionLooksTheSameWithAndWithoutRepInColoursOrNone) {
   test::TempDir dir{"qp-terminfo"};
-  const fs::path db = compileDescription(dir.dir(), "qp-norep|256 colours without rep,\n\trep@, use=xterm-256color,\n"
-                                                       "qp-8norep|8 colours without rep,\n\trep@, use=xterm,\n");
+  const fs::path db = compileDescription(dir.dir(),
+                                         "qp-norep|256 colours without rep,\n\trep@, use=xterm-256color,\n"
+                                         "qp-8norep|8 colours without rep,\n\trep@, use=xterm,\n");
   struct Case {
     const char* term;
-    bool rep;           // the description has rep, which the writer uses
-    int currentBg;      // the current item's background, and the next one's (-1: monochrome)
+    bool rep;       // the description has rep, which the writer uses
+    int currentBg;  // the current item's background, and the next one's (-1: monochrome)
     int otherBg;
   };
   const Case cases[] = {
       {"xterm-256color", true, 124, 37}, {"qp-norep", false, 124, 37}, {"xterm", true, 1, 6},
-      {"qp-8norep", false, 1, 6},       {"vt100", false, -1, -1},
+      {"qp-8norep", false, 1, 6},        {"vt100", false, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -261,7 +291,9 @@ TEST(FramesE2E, EveryDescriptionLooksTheSameWithAndWithoutRepInColoursOrNone) {
     // A move of the highlight: both items change their look and nothing else does.
     p.send(keys::Down);
     ASSERT_TRUE(p.waitUntil(
-        [&] { return c.currentBg >= 0 ? colourIndex256(p.cell(14, 32).bg) == c.currentBg : p.cell(14, 32).underline; },
+        [&] {
+          return c.currentBg >= 0 ? colourIndex256(p.cell(14, 32).bg) == c.currentBg : p.cell(14, 32).underline;
+        },
         kWait))
         << p.dump();
     if (c.currentBg >= 0) EXPECT_EQ(colourIndex256(p.cell(13, 32).bg), c.otherBg);
@@ -308,15 +340,16 @@ TEST(FramesE2E, ResizedTo24RowsAndBackTheScreenMovesWithTheWindow) {
   };
   // One row fewer: the screen's rows 2 to 25, one row up; one fewer still: too small;
   // larger: centred again.
-  for (const Size& size : {Size{24, 80, 0}, Size{23, 80, -1}, Size{24, 90, 0}, Size{27, 80, 2}, Size{25, 80, 1}}) {
+  for (const Size& size :
+       {Size{24, 80, 0}, Size{23, 80, -1}, Size{24, 90, 0}, Size{27, 80, 2}, Size{25, 80, 1}}) {
     SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
     p.resize(size.rows, size.cols);
     if (size.screenRow1 < 0) {
       ASSERT_TRUE(p.waitForText("please make it larger", kWait)) << p.dump();
       continue;
     }
-    ASSERT_TRUE(p.waitUntil([&] { return titleOn(size.screenRow1 + 10) && !p.screenContains("make it larger"); },
-                            kWait))
+    ASSERT_TRUE(
+        p.waitUntil([&] { return titleOn(size.screenRow1 + 10) && !p.screenContains("make it larger"); }, kWait))
         << p.dump();
     // The screen's last row, all shade, on the terminal's row for it.
     std::string shade;
@@ -379,10 +412,9 @@ TEST(FramesE2E, At80x24TheMouseChoosesAsInAFullTerminal) {
 
 TEST(FramesE2E, TheWindowTitleIsTheQuizsTitleLineAndComesBackAfterwards) {
   test::TempDir dir{"qp-terminfo"};
-  const fs::path db = compileDescription(
-      dir.dir(),
-      "qp-status|an xterm whose description has a status line,\n"
-      "\ths, tsl=\\E]2;, fsl=^G, dsl=\\E]2;^G, use=xterm-256color,\n");
+  const fs::path db = compileDescription(dir.dir(),
+                                         "qp-status|an xterm whose description has a status line,\n"
+                                         "\ths, tsl=\\E]2;, fsl=^G, dsl=\\E]2;^G, use=xterm-256color,\n");
   struct Case {
     const char* term;
     const char* after;  // the title once the player has ended
@@ -395,7 +427,9 @@ TEST(FramesE2E, TheWindowTitleIsTheQuizsTitleLineAndComesBackAfterwards) {
     SCOPED_TRACE(c.term);
     PtyPlayer p;
     p.writeFile("RIVERS.QIZ", riversQuiz());
-    ASSERT_TRUE(p.start({.args = {"RIVERS.QIZ"}, .term = c.term, .env = {{"TERMINFO", db.string()}},
+    ASSERT_TRUE(p.start({.args = {"RIVERS.QIZ"},
+                         .term = c.term,
+                         .env = {{"TERMINFO", db.string()}},
                          .windowTitle = "user's shell"}))
         << p.error();
     ASSERT_TRUE(p.waitForText(kPlay, kStartTimeout)) << p.dump();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Question banks from other quiz software brought in end to end: each bank imported and
 // built by the real quizmake, then played in the real player in a pseudo-terminal. The
 // questions stand on the screen as their authors wrote them (through code page 437, a
@@ -96,7 +97,8 @@ class ImportE2E : public ::testing::Test {
     bool drawn = player.waitUntil(
         [&] {
           std::vector<std::string> rows;
-          for (int r = 12; r < 12 + static_cast<int>(offered.size()); ++r) rows.push_back(trimRight(player.textAt(r, 10, 60)));
+          for (int r = 12; r < 12 + static_cast<int>(offered.size()); ++r)
+            rows.push_back(trimRight(player.textAt(r, 10, 60)));
           for (const std::string& o : offered)
             if (std::find(rows.begin(), rows.end(), o) == rows.end()) return false;
           row = 12 + static_cast<int>(std::find(rows.begin(), rows.end(), answer) - rows.begin());
@@ -186,7 +188,8 @@ class ImportE2E : public ::testing::Test {
         },
         kWait));
     for (int q = 0; q < 3; ++q) {
-      int row = static_cast<int>(std::find(answers.begin(), answers.end(), answerOf[questions[q]]) - answers.begin());
+      int row = static_cast<int>(std::find(answers.begin(), answers.end(), answerOf[questions[q]]) -
+                                 answers.begin());
       if (q > 0) player.send(keys::Down);
       player.send(keys::Enter);
       for (int i = 0; i < row; ++i) player.send(keys::Down);
@@ -203,7 +206,8 @@ class ImportE2E : public ::testing::Test {
   void playTypedAnswers(const std::string& quizName, const std::map<std::string, std::string>& typedFor,
                         const std::map<std::string, std::string>& shownAnswer) {
     int total = static_cast<int>(typedFor.size());
-    ASSERT_NO_FATAL_FAILURE(startPlay(quizName, "The Typed Answer Test", total, "Type each answer and press Enter."));
+    ASSERT_NO_FATAL_FAILURE(
+        startPlay(quizName, "The Typed Answer Test", total, "Type each answer and press Enter."));
     for (int k = 1; k <= total; ++k) {
       std::string line = waitForQuestion(k, total, typedFor);
       ASSERT_FALSE(line.empty());
@@ -256,14 +260,15 @@ class ImportE2E : public ::testing::Test {
 };
 
 TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFeedback) {
-  ASSERT_NO_FATAL_FAILURE(importAndBuild("geo.gift", R"(// Rivers, lakes and seas
+  ASSERT_NO_FATAL_FAILURE(
+      importAndBuild("geo.gift", R"(// Rivers, lakes and seas
 ::Nile::The {=Nile ~Amazon ~Rhône} reaches the sea at Alexandria – “the pearl”…
 
 ::Zürich::Zürich lies on a lake.{T#Look at a map.#Yes: the Lake of Zürich.}
 )",
-                                         "GEO.MLT",
-                                         "quizmake: warning: geo.gift:4: the question \"Zürich\" loses what the player "
-                                         "has no place for: the feedback on a wrong answer\n"));
+                     "GEO.MLT",
+                     "quizmake: warning: geo.gift:4: the question \"Zürich\" loses what the player "
+                     "has no place for: the feedback on a wrong answer\n"));
   playMultipleChoice(
       "GEO.MLT",
       {{"The _____ reaches the sea at Alexandria - \"the pearl\"...", {"Nile", {"Nile", "Amazon", "Rhône"}}},
@@ -271,18 +276,20 @@ TEST_F(ImportE2E, GiftMultipleChoiceWithAGapTypographicSignsATrueOrFalseAndItsFe
 }
 
 TEST_F(ImportE2E, GiftShortAnswerTypedInSmallLettersIsAccepted) {
-  ASSERT_NO_FATAL_FAILURE(importAndBuild("metals.gift", R"(::Metal::Which metal is liquid at 20 °C? {=Mercury#It melts at -39 °C. =quicksilver =%50%Hg}
+  ASSERT_NO_FATAL_FAILURE(importAndBuild(
+      "metals.gift",
+      R"(::Metal::Which metal is liquid at 20 °C? {=Mercury#It melts at -39 °C. =quicksilver =%50%Hg}
 
 Two plus two is {=four =4}.
 )",
-                                         "METALS.TST",
-                                         "quizmake: warning: metals.gift:1: the question \"Metal\" loses what the player "
-                                         "has no place for: partial credit\n"
-                                         "quizmake: warning: metals.gift:1: the accepted answer \"HG\" has only 2 "
-                                         "characters, so the player counts every answer that holds it as right, such "
-                                         "as \"NOT HG\"\n"
-                                         "quizmake: warning: metals.gift:3: the accepted answer \"4\" is digits only, so "
-                                         "the player counts every answer that holds it as right, such as \"14\"\n"));
+      "METALS.TST",
+      "quizmake: warning: metals.gift:1: the question \"Metal\" loses what the player "
+      "has no place for: partial credit\n"
+      "quizmake: warning: metals.gift:1: the accepted answer \"HG\" has only 2 "
+      "characters, so the player counts every answer that holds it as right, such "
+      "as \"NOT HG\"\n"
+      "quizmake: warning: metals.gift:3: the accepted answer \"4\" is digits only, so "
+      "the player counts every answer that holds it as right, such as \"14\"\n"));
   // Typed as a user would: small letters, and not always the first answer accepted.
   std::map<std::string, std::string> typedFor = {{"Which metal is liquid at 20 °C?", "quicksilver"},
                                                  {"Two plus two is _____.", "four"}};
@@ -308,26 +315,27 @@ TEST_F(ImportE2E, GiftMatchingPairsWithTheirIntroduction) {
 // Information.
 TEST_F(ImportE2E, AnExportedBanksMultipleChoiceQuestionsPlayAsLaidOut) {
   ASSERT_NO_FATAL_FAILURE(importAndBuildLmsBank());
-  playMultipleChoice(
-      "bank.MLT",
-      {{"Read the text.", {"run", {"run", "table", "blue"}, "", "Which word is a verb?"}},
-       {"Water boils at 100°C or 212°F.",
-        {"Celsius", {"Celsius", "Fahrenheit", "Kelvin"}, "Right - nearly everywhere.", "Which scale does science use?"}},
-       {"Look at the picture.", {"cat", {"cat", "dog", "bird"}, "", "Which animal is it?"}},
-       {"Einstein linked mass and energy: which letter stands for the",
-        {"c", {"c", "m", "E"}, "The speed of light.", "speed of light?"}},
-       {"The Earth goes round the Sun.", {"True", {"True", "False"}, "Yes, once a year."}},
-       {"Which metal is Cu?", {"Copper", {"Copper", "Tin"}}}});
+  playMultipleChoice("bank.MLT",
+                     {{"Read the text.", {"run", {"run", "table", "blue"}, "", "Which word is a verb?"}},
+                      {"Water boils at 100°C or 212°F.",
+                       {"Celsius",
+                        {"Celsius", "Fahrenheit", "Kelvin"},
+                        "Right - nearly everywhere.",
+                        "Which scale does science use?"}},
+                      {"Look at the picture.", {"cat", {"cat", "dog", "bird"}, "", "Which animal is it?"}},
+                      {"Einstein linked mass and energy: which letter stands for the",
+                       {"c", {"c", "m", "E"}, "The speed of light.", "speed of light?"}},
+                      {"The Earth goes round the Sun.", {"True", {"True", "False"}, "Yes, once a year."}},
+                      {"Which metal is Cu?", {"Copper", {"Copper", "Tin"}}}});
 }
 
 // Its numerical question of one exact answer and its short answer with wildcards, typed.
 TEST_F(ImportE2E, AnExportedBanksTypedAnswersAreAccepted) {
   ASSERT_NO_FATAL_FAILURE(importAndBuildLmsBank());
-  playTypedAnswers("bank.TST",
-                   {{"In which year did the Berlin Wall fall?", "1989"},
-                    {"Which planet has the brightest rings?", "saturn"}},
-                   {{"In which year did the Berlin Wall fall?", "1989"},
-                    {"Which planet has the brightest rings?", "Saturn"}});
+  playTypedAnswers(
+      "bank.TST",
+      {{"In which year did the Berlin Wall fall?", "1989"}, {"Which planet has the brightest rings?", "saturn"}},
+      {{"In which year did the Berlin Wall fall?", "1989"}, {"Which planet has the brightest rings?", "Saturn"}});
 }
 
 TEST_F(ImportE2E, AnExportedBanksMatchingQuestionPlays) {
@@ -337,14 +345,15 @@ TEST_F(ImportE2E, AnExportedBanksMatchingQuestionPlays) {
 }
 
 TEST_F(ImportE2E, AikenMultipleChoice) {
-  ASSERT_NO_FATAL_FAILURE(importAndBuild("planets.txt",
-                                         "What is the largest planet?\nA. Mars\nB. Jupiter\nC. Venus\nANSWER: B\n\n"
-                                         "Which planet is named after the Roman god of war?\nA) Mars\nB) Saturn\n"
-                                         "ANSWER: A\n",
-                                         "PLANETS.MLT"));
+  ASSERT_NO_FATAL_FAILURE(
+      importAndBuild("planets.txt",
+                     "What is the largest planet?\nA. Mars\nB. Jupiter\nC. Venus\nANSWER: B\n\n"
+                     "Which planet is named after the Roman god of war?\nA) Mars\nB) Saturn\n"
+                     "ANSWER: A\n",
+                     "PLANETS.MLT"));
   playMultipleChoice("PLANETS.MLT",
-                        {{"What is the largest planet?", {"Jupiter", {"Mars", "Jupiter", "Venus"}}},
-                         {"Which planet is named after the Roman god of war?", {"Mars", {"Mars", "Saturn"}}}});
+                     {{"What is the largest planet?", {"Jupiter", {"Mars", "Jupiter", "Venus"}}},
+                      {"Which planet is named after the Roman god of war?", {"Mars", {"Mars", "Saturn"}}}});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu in a real pseudo-terminal: terminal keys and the mouse as a terminal
 // reports them, down to the menu's own codes.
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ void startAtMenu(PtyPlayer& player, const PlayerOptions& options = {}) {
   ASSERT_TRUE(player.waitForText(" QUIZ  and TEST MENU ", kWait)) << player.dump();
   // The title comes early in the frame; the frame is drawn from the top down, so the
   // shade on the last row shows the menu is all there.
-  ASSERT_TRUE(player.waitUntil([&] { return player.textAt(25, 1, 1) != " "; }, kWait))
-      << player.dump();
+  ASSERT_TRUE(player.waitUntil([&] { return player.textAt(25, 1, 1) != " "; }, kWait)) << player.dump();
 }
 
 // 4 on the menu ends the player at once, with exit code 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A matching quiz end to end, in a real pseudo-terminal: from the main menu through a
 // play to the results and out, straight from the command line, the review, and damaged
 // files ending in the I/O error stop.
@@ -53,7 +54,8 @@ std::string slot(const std::string& s) {
 std::string smallQuiz() {
   auto record = [](const std::string& q, const std::string& a) { return slot(q) + slot(a) + '\0'; };
   std::string file = record("Rivers", "B. Brook");
-  for (int r = 1; r <= 5; ++r) file += record("Band " + std::to_string(2 * r - 1), "Band " + std::to_string(2 * r));
+  for (int r = 1; r <= 5; ++r)
+    file += record("Band " + std::to_string(2 * r - 1), "Band " + std::to_string(2 * r));
   for (int r = 6; r <= 11; ++r) file += record("", "");
   file += record("Egypt", "Nile");
   file += record("Brazil", "Amazon");
@@ -158,7 +160,8 @@ TEST_F(MatchingE2E, FromTheMainMenuOfTheExamplesToTheResultsAndOut) {
   ASSERT_TRUE(player.waitForText("Enter Total :", kWait));
   player.send("2\r");
   // The intro window, when the quiz has one, waits for a key.
-  ASSERT_TRUE(player.waitUntil([&] { return player.screenContains("Score :") || player.screenContains("Press any key"); }, kWait));
+  ASSERT_TRUE(player.waitUntil(
+      [&] { return player.screenContains("Score :") || player.screenContains("Press any key"); }, kWait));
   if (!player.screenContains("Score :")) {
     player.send(" ");
     ASSERT_TRUE(player.waitForText("Score :", kWait));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A quiz file name that is no regular file, given on the command line: a pipe that no
 // one writes to, a link to /dev/zero. The player refuses it at once with the error a
 // directory gets, and gives the terminal back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's options: answered at once on standard output without any terminal,
 // everything else that looks like an option refused with a usage line, and a quiz file
 // whose name begins with "-" still reachable.
@@ -181,16 +182,21 @@ TEST_F(OptionsE2E, FailuresEndWithExitCodeOneAndSayWhyOnStandardError) {
   // The screens stay as they were; the exit code tells a script what happened.
   struct Case {
     std::vector<std::string> args;
-    const char* file;     // written into the working folder first, when not empty
-    const char* screen;   // what the screen shows until a key, when anything
+    const char* file;    // written into the working folder first, when not empty
+    const char* screen;  // what the screen shows until a key, when anything
     const char* stderrText;
   };
   const Case cases[] = {
       {{"missing.QIZ"}, "", "I cannot find that file.", ""},
       {{"QUIZ"}, "", "Please use the filename plus the extension .QIZ, .TST or .MLT", ""},
       {{"notes.txt"}, "notes.txt", nullptr, "quizplayer: notes.txt: not a quiz file (.QIZ, .MLT or .TST)\n"},
-      {{"--", "notes.txt"}, "notes.txt", nullptr, "quizplayer: notes.txt: not a quiz file (.QIZ, .MLT or .TST)\n"},
-      {{"./sub/notes.doc"}, "sub/notes.doc", nullptr,
+      {{"--", "notes.txt"},
+       "notes.txt",
+       nullptr,
+       "quizplayer: notes.txt: not a quiz file (.QIZ, .MLT or .TST)\n"},
+      {{"./sub/notes.doc"},
+       "sub/notes.doc",
+       nullptr,
        "quizplayer: ./sub/notes.doc: not a quiz file (.QIZ, .MLT or .TST)\n"},
   };
   for (const Case& c : cases) {

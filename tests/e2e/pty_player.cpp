@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/pty_player.h"
 
 #include <fcntl.h>
@@ -49,7 +50,6 @@ std::string readWholeFile(const fs::path& p) {
   return s.str();
 }
 
-
 std::string sgr(int code, int col, int row, char final) {
   return "\033[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) + final;
 }
@@ -91,9 +91,8 @@ int colourIndex256(const VTermColor& c) {
 
 namespace keys {
 std::string function(int n) {
-  static const char* const table[] = {"\033OP",   "\033OQ",   "\033OR",   "\033OS",
-                                      "\033[15~", "\033[17~", "\033[18~", "\033[19~",
-                                      "\033[20~", "\033[21~", "\033[23~", "\033[24~"};
+  static const char* const table[] = {"\033OP",   "\033OQ",   "\033OR",   "\033OS",   "\033[15~", "\033[17~",
+                                      "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\033[23~", "\033[24~"};
   return n >= 1 && n <= 12 ? table[n - 1] : "";
 }
 }  // namespace keys
@@ -113,7 +112,9 @@ PtyPlayer::PtyPlayer() {
   rc << "pcm.!default {\n"
         "  type file\n"
         "  slave.pcm \"null\"\n"
-        "  file \"" << (home() / "audio.raw").string() << "\"\n"
+        "  file \""
+     << (home() / "audio.raw").string()
+     << "\"\n"
         "  format \"raw\"\n"
         "}\n";
 }
@@ -358,7 +359,7 @@ bool PtyPlayer::waitForExit(Ms timeout) {
   if (pid_ <= 0) return false;
   if (waitUntil([&] { return exitSeen_ && drained_; }, timeout)) return true;
   if (exitSeen_) return true;  // ended; its last output may still be on the way
-  kill(pid_, SIGKILL);  // so that no test hangs; the status then shows signal 9
+  kill(pid_, SIGKILL);         // so that no test hangs; the status then shows signal 9
   reap(true);
   return false;
 }
@@ -464,9 +465,9 @@ std::string PtyPlayer::stderrText() const { return readWholeFile(dir() / "stderr
 
 std::string PtyPlayer::dump() const {
   std::ostringstream s;
-  s << "terminal " << cols_ << " x " << rows_ << ", player: " << status_.describe()
-    << ", alternate screen " << (altScreen_ ? "on" : "off") << ", cursor "
-    << (cursorVisible_ ? "visible" : "hidden") << ", mouse mode " << mouseMode_ << "\n    ";
+  s << "terminal " << cols_ << " x " << rows_ << ", player: " << status_.describe() << ", alternate screen "
+    << (altScreen_ ? "on" : "off") << ", cursor " << (cursorVisible_ ? "visible" : "hidden") << ", mouse mode "
+    << mouseMode_ << "\n    ";
   for (int c = 1; c <= cols_; ++c) s << (c % 10 == 0 ? static_cast<char>('0' + (c / 10) % 10) : ' ');
   s << "\n    ";
   for (int c = 1; c <= cols_; ++c) s << static_cast<char>('0' + c % 10);
@@ -486,22 +487,17 @@ int PtyPlayer::onDamage(VTermRect, void*) { return 1; }
 int PtyPlayer::onTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* self = static_cast<PtyPlayer*>(user);
   switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE:
-      self->cursorVisible_ = val->boolean;
-      break;
+    case VTERM_PROP_CURSORVISIBLE: self->cursorVisible_ = val->boolean; break;
     case VTERM_PROP_ALTSCREEN:
       self->altScreen_ = val->boolean;
       if (val->boolean) self->everAltScreen_ = true;
       break;
-    case VTERM_PROP_TITLE:
-      self->setTitle(val->string ? val->string : "");
-      break;
+    case VTERM_PROP_TITLE: self->setTitle(val->string ? val->string : ""); break;
     case VTERM_PROP_MOUSE:
       self->mouseMode_ = val->number;
       self->highestMouseMode_ = std::max(self->highestMouseMode_, val->number);
       break;
-    default:
-      break;
+    default: break;
   }
   return 1;  // accepted: libvterm keeps the new value
 }

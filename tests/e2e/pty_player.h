@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the real quizplayer in a pseudo-terminal with libvterm as the terminal, so a test
 // can type at it, click at it, resize it, and read back the screen, the exit status, the
@@ -5,8 +6,8 @@
 //
 // Each PtyPlayer owns a fresh temporary directory (removed with it) holding the player's
 // working directory and a HOME whose .asoundrc sends ALSA's default output to a file.
-#include <termios.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -27,14 +28,14 @@ namespace qp::e2e {
 using Ms = std::chrono::milliseconds;
 
 struct PlayerOptions {
-  std::vector<std::string> args{};            // after the program name
+  std::vector<std::string> args{};  // after the program name
   int rows = 25, cols = 80;
-  std::string term = "xterm-256color";        // "vt100": no mouse, no colour
+  std::string term = "xterm-256color";                     // "vt100": no mouse, no colour
   std::vector<std::pair<std::string, std::string>> env{};  // added to the clean environment
-  std::filesystem::path workDir{};             // empty: the player's own work/ folder
-  std::string program{};                       // empty: the quizplayer of this build
-  bool captureStderr = false;                  // stderr to a file rather than the terminal
-  bool growOnRequest = false;                  // obey "\033[8;rows;cols t" as xterm does
+  std::filesystem::path workDir{};                         // empty: the player's own work/ folder
+  std::string program{};                                   // empty: the quizplayer of this build
+  bool captureStderr = false;                              // stderr to a file rather than the terminal
+  bool growOnRequest = false;                              // obey "\033[8;rows;cols t" as xterm does
   // A signal already pending, and held, when the player starts: it comes the moment
   // the player lets it in (0: none).
   int pendingSignal = 0;
@@ -56,11 +57,11 @@ struct ReadRecord {
 
 // How the player ended.
 struct ExitStatus {
-  bool exited = false;    // normal exit: code is valid
+  bool exited = false;  // normal exit: code is valid
   int code = -1;
   bool signaled = false;  // killed by a signal: signal is valid
   int signal = 0;
-  long maxRssKb = 0;      // peak resident memory, from the kernel's accounting
+  long maxRssKb = 0;  // peak resident memory, from the kernel's accounting
   std::string describe() const;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rewards end to end: a completed play whose result line is a tune, a voice or a
 // program, heard through ALSA's file device and run in the real pseudo-terminal.
 #include <gtest/gtest.h>
@@ -109,17 +110,18 @@ class RewardsE2E : public ::testing::Test {
   // The script the program reward names: it reports its terminal and its parameters
   // into the working folder, then waits for a line typed at it.
   void writeCheckScript() {
-    player->writeFile("check",
-                     "#!/bin/sh\n"
-                     "modes=\" $(stty -a | tr '\\n' ' ') \"\n"
-                     "case \"$modes\" in *\" -icanon \"*|*\" -echo \"*|*\" -isig \"*) t=raw;; *) t=cooked;; esac\n"
-                     "echo \"$t $# [$1] [$2]\" > report.txt\n"
-                     "echo 'child asks: '\n"
-                     "trap 'echo interrupted >> report.txt; exit 3' INT\n"
-                     "read line\n"
-                     "echo \"line [$line]\" >> report.txt\n"
-                     "echo 'child has read it'\n"
-                     "read line\n");
+    player->writeFile(
+        "check",
+        "#!/bin/sh\n"
+        "modes=\" $(stty -a | tr '\\n' ' ') \"\n"
+        "case \"$modes\" in *\" -icanon \"*|*\" -echo \"*|*\" -isig \"*) t=raw;; *) t=cooked;; esac\n"
+        "echo \"$t $# [$1] [$2]\" > report.txt\n"
+        "echo 'child asks: '\n"
+        "trap 'echo interrupted >> report.txt; exit 3' INT\n"
+        "read line\n"
+        "echo \"line [$line]\" >> report.txt\n"
+        "echo 'child has read it'\n"
+        "read line\n");
     ASSERT_EQ(chmod((player->workDir() / "check").c_str(), 0755), 0);
   }
 
@@ -224,9 +226,10 @@ TEST_F(RewardsE2E, ProgramGetsACookedTerminalAndItsParametersAndCtrlC) {
   player->send("hello there\r");
   ASSERT_TRUE(player->waitForText("child has read it", kWait));
   EXPECT_TRUE(player->screenContains("hello there"));  // echoed by the terminal
-  player->send(keys::CtrlC);  // the child's to act on; the player goes on
+  player->send(keys::CtrlC);                           // the child's to act on; the player goes on
   ASSERT_TRUE(player->waitForText(kContinueLine, kWait));
-  EXPECT_EQ(readText(player->workDir() / "report.txt"), "cooked 2 [one] [two]\nline [hello there]\ninterrupted\n");
+  EXPECT_EQ(readText(player->workDir() / "report.txt"),
+            "cooked 2 [one] [two]\nline [hello there]\ninterrupted\n");
   // The terminal is the player's again: raw, the mouse reported; what the child wrote
   // stays under the continue line until the next screen.
   termios after = player->currentModes();
@@ -271,7 +274,8 @@ TEST_F(RewardsE2E, WhatTheProgramPrintedStaysUnderTheContinueLineUntilTheNextScr
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Upraise", kRunWithoutAsking));
   ASSERT_TRUE(player->waitForText(kContinueLine, kWait)) << player->dump();
   // The continue line is drawn over what the program left, not a repainted screen.
-  EXPECT_TRUE(player->screenContains("Well done!")) << player->dump() << player->output().substr(player->output().find("Well done!"));
+  EXPECT_TRUE(player->screenContains("Well done!"))
+      << player->dump() << player->output().substr(player->output().find("Well done!"));
   EXPECT_TRUE(player->screenContains("Score :")) << player->dump();
   player->send(" ");
   ASSERT_TRUE(player->waitForText("Press <ENTER> to Play.", kWait)) << player->dump();
@@ -324,7 +328,8 @@ TEST_F(RewardsE2E, NoNonBlockingFlagLeftForTheShell) {
   ASSERT_NO_FATAL_FAILURE(writeProgram(
       "nonblock", "perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die'\n"));
   const std::string report =
-      "perl -MFcntl -e 'print((fcntl(STDIN, F_GETFL, 0) & O_NONBLOCK) ? \"non-blocking\" : \"blocking\")' > flags.txt";
+      "perl -MFcntl -e 'print((fcntl(STDIN, F_GETFL, 0) & O_NONBLOCK) ? \"non-blocking\" : \"blocking\")' > "
+      "flags.txt";
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Unonblock", kRunWithoutAsking, [&](PlayerOptions& o) {
     o.program = "/bin/sh";
     o.args = {"-c", "\"$0\" REWARD.QIZ; code=$?; " + report + "; exit $code", QP_PLAYER};
@@ -337,8 +342,9 @@ TEST_F(RewardsE2E, AProgramThatTookTheTerminalForItsOwnGroupGivesItBackToThePlay
   // A program of a process group of its own that made itself the terminal's foreground
   // group and ended without giving it back: the player takes it back and goes on.
   ASSERT_NO_FATAL_FAILURE(writeProgram(
-      "grab", "perl -MPOSIX -e '$SIG{TTOU} = \"IGNORE\"; setpgid(0, 0) or die; tcsetpgrp(0, getpgrp()) or die'\n"
-              "echo \"grabbed $?\"\necho\n"));
+      "grab",
+      "perl -MPOSIX -e '$SIG{TTOU} = \"IGNORE\"; setpgid(0, 0) or die; tcsetpgrp(0, getpgrp()) or die'\n"
+      "echo \"grabbed $?\"\necho\n"));
   ASSERT_NO_FATAL_FAILURE(playToTheReward("#Ugrab", kRunWithoutAsking));
   ASSERT_TRUE(player->waitForText(kContinueLine, kWait)) << player->dump();
   EXPECT_TRUE(player->screenContains("grabbed 0")) << player->dump();

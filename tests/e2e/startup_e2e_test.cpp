@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player from its start to its end, in a real pseudo-terminal: the command-line
 // messages and their timed wait, the silent endings, the hand-over to a driver, the
 // ways out through signals, odd terminal sizes and types, and input no terminal should
@@ -37,9 +38,7 @@ void startAtMessage(std::vector<std::unique_ptr<PtyPlayer>>& players, size_t n) 
   for (auto& p : players) ASSERT_TRUE(p->waitForTextAt(1, 1, kNoExtension, kStartTimeout)) << p->dump();
 }
 
-long long msSince(Clock::time_point t) {
-  return std::chrono::duration_cast<Ms>(Clock::now() - t).count();
-}
+long long msSince(Clock::time_point t) { return std::chrono::duration_cast<Ms>(Clock::now() - t).count(); }
 
 // A matching quiz of two questions, record by record (103 bytes each: two counted
 // strings of 50 characters and a reserved byte).
@@ -52,7 +51,8 @@ std::string matchingQuiz(const std::string& title) {
   };
   auto record = [&](const std::string& q, const std::string& a) { return slot(q) + slot(a) + '\0'; };
   std::string file = record(title, "A. Teacher");
-  for (int r = 1; r <= 5; ++r) file += record("Result " + std::to_string(2 * r - 1), "Result " + std::to_string(2 * r));
+  for (int r = 1; r <= 5; ++r)
+    file += record("Result " + std::to_string(2 * r - 1), "Result " + std::to_string(2 * r));
   for (int r = 6; r <= 11; ++r) file += record("Intro", "Intro");
   file += record("France", "Paris");
   file += record("Spain", "Madrid");
@@ -142,7 +142,7 @@ TEST_F(StartupE2E, MissingFileShowsTheMessageUntilAMouseButton) {
 TEST_F(StartupE2E, ExistingFilesOfNoKnownKindEndAtOnceShowingNothing) {
   struct Case {
     const char* argument;
-    const char* file;  // present in the working directory
+    const char* file;   // present in the working directory
     const char* shown;  // the name as standard error shows it
   };
   // a.b.tst: the extension is the three characters after the first ".", "B.T".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal the player is given: taken over and given back whatever comes at the
 // worst moment of the start, window sizes no screen could hold, a terminal that is told
 // to show no colour or cannot show a full screen at all, and the notice of a window
@@ -82,8 +83,8 @@ TEST_F(TerminalE2E, WindowsLargerThanAnyScreenNeitherCrashNorStall) {
 TEST_F(TerminalE2E, StartedInAGiantWindowThePlayerAnswers) {
   ASSERT_TRUE(player.start({.args = {"QUIZ"}, .kernelRows = 20000, .kernelCols = 20000})) << player.error();
   // The message goes far outside the screen read here: look for its bytes.
-  ASSERT_TRUE(player.waitUntil([&] { return player.output().find("Please use the filename") != std::string::npos; },
-                               kStartTimeout));
+  ASSERT_TRUE(player.waitUntil(
+      [&] { return player.output().find("Please use the filename") != std::string::npos; }, kStartTimeout));
   ASSERT_NO_FATAL_FAILURE(backTo80x25AndOut());
 }
 
@@ -129,7 +130,8 @@ TEST_F(TerminalE2E, TerminalThatCannotAddressTheCursorIsRefusedUntouched) {
     PtyPlayer p;
     ASSERT_TRUE(p.start({.args = {"QUIZ"}, .term = term, .captureStderr = true})) << p.error();
     ASSERT_NO_FATAL_FAILURE(expectExit(p, 1));
-    EXPECT_EQ(p.stderrText(), std::string("quizplayer: this terminal (TERM=") + term + ") cannot show a full screen\n");
+    EXPECT_EQ(p.stderrText(),
+              std::string("quizplayer: this terminal (TERM=") + term + ") cannot show a full screen\n");
     EXPECT_EQ(p.output(), "");  // not one byte reached the screen
     EXPECT_EQ(p.restoreFaults(), Faults{});
   }
@@ -184,8 +186,8 @@ TEST_F(TerminalE2E, CursorShownAfterAListThatScrolled) {
     // at a time, each drawn before the next: the bar walks down the list to its last
     // row before it scrolls.
     auto barOn = [&](int row) { return colourIndex256(p.cell(row, 36).bg) == 124; };
-    ASSERT_TRUE(p.waitUntil([&] { return barOn(6) && p.screenContains("<ENTER> or Mouse Left Button"); },
-                            kStepTimeout))
+    ASSERT_TRUE(
+        p.waitUntil([&] { return barOn(6) && p.screenContains("<ENTER> or Mouse Left Button"); }, kStepTimeout))
         << p.dump();
     const std::string firstShown = p.row(6);
     for (int i = 1; i <= 10; ++i) {

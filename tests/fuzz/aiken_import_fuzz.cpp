@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: an Aiken question bank as quizmake import reads it.
 #include <cstddef>
 #include <cstdint>

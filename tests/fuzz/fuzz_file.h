@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The quiz readers read files by name: each input becomes the one file of a private
 // temporary folder, rewritten for every input and removed when the process ends.

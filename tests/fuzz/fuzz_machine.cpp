@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz_machine.h"
 
 #include "platform/pc_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A machine for fuzz targets: a terminal that hands out queued events and ends the
 // input with an exception when the program would wait for more, a clock that jumps to

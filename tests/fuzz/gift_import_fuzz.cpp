@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a GIFT question bank as quizmake import reads it, strictly and whole.
 #include <cstddef>
 #include <cstdint>

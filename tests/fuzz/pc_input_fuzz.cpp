@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: terminal bytes through the key decoder into the PC keyboard buffer and
 // mouse driver, read back through getKey as every screen reads them; and mouse events
 // with any coordinates at all, handed straight to the PC input layer.
@@ -70,7 +71,8 @@ void readAllKeys(const fuzz::FuzzMachine& machine) {
 
 void programReads(Reader& in) {
   switch (in.byte() % 8) {
-    case 0: try {
+    case 0:
+      try {
         if (getKey() == key::LeftButton) pointedCell();
       } catch (const fuzz::InputExhausted&) {
         // Nothing queued yet: the commands that follow may bring more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a quiz file of one kind (QP_FUZZ_KIND 0 matching, 1 multiple choice,
 // 2 typed answer) read as the driver reads it: the count, the header, the intro, the
 // review list and every question. A damaged file may end in the I/O error stop, which

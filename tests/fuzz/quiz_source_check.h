@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every quizmake reader must give for any bytes: a quiz, or at least one refusal.
 // A quiz must encode into whole records of its kind, and its printed source must load

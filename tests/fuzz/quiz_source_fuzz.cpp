@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a quiz source as quizmake build reads it.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-program form of a fuzz target: replays the inputs given on the command line
 // (files, or folders of them, in name order) through LLVMFuzzerTestOneInput once each.
 // Built with g++ and linked in place of libFuzzer's own main, so the checked-in corpus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the tune text of a reward's music file. Any bytes give steps of sound
 // and silence; a tone is always one the speaker can make.
 #include <cstddef>

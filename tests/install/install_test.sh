@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary DESTDIR with the prefix /usr, stripping as a
 # package build does, checks that every file is in its place, and runs the installed
 # programs from there.

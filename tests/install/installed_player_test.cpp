@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed (and stripped) player, started from where the install put it: it passes
 // its own check, shows the main menu, and finds the installed example quizzes.
 // Run by install_test.sh, which says where the player and the examples are.

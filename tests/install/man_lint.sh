@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Formats each manual page with every warning on; any warning, or a placeholder the
 # build left unfilled, fails the test.
 set -u

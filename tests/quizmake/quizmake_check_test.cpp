@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake check: what will surprise an author, found in a source or a quiz file.
 #include <gtest/gtest.h>
 
@@ -28,7 +29,10 @@ review = true
 )";
   for (int i = 1; i <= 101; ++i)
     source += "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [\"" +
-              std::string(i == 2 ? "Paris" : i == 4 ? "4" : "ANSWER") + "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
+              std::string(i == 2   ? "Paris"
+                          : i == 4 ? "4"
+                                   : "ANSWER") +
+              "\"]\n" + (i == 3 ? "info = [\"more\"]\n" : "");
   writeText(dir.path("quiz.toml"), source);
   QuizmakeRun run = runQuizmake({"check", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
@@ -137,7 +141,8 @@ TEST(QuizmakeCheck, ARefusedSourceIsReportedAsBuildWould) {
   writeText(dir.path("quiz.toml"), "kind = \"quiz\"\n");
   QuizmakeRun run = runQuizmake({"check", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "quizmake: quiz.toml:1: kind: expected \"matching\", \"multiple-choice\" or \"typed-answer\"\n");
+  EXPECT_EQ(run.err,
+            "quizmake: quiz.toml:1: kind: expected \"matching\", \"multiple-choice\" or \"typed-answer\"\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake's command line: what each option and each wrong use gives, and "-" for the
 // standard streams.
 #include <gtest/gtest.h>
@@ -38,15 +39,24 @@ TEST(QuizmakeCommandLine, EachOptionAndEachWrongUse) {
       {{"--frob"}, 2, "", "quizmake: unknown option \"--frob\"; see quizmake --help\n"},
       {{"dump", "-x", "A.QIZ"}, 2, "", "quizmake: unknown option \"-x\"; see quizmake --help\n"},
       {{"build"}, 2, "", "quizmake: build takes SOURCE [OUTPUT], not 0 names; see quizmake --help\n"},
-      {{"dump", "a.QIZ", "b", "c"}, 2, "",
+      {{"dump", "a.QIZ", "b", "c"},
+       2,
+       "",
        "quizmake: dump takes FILE [OUTPUT], not 3 names; see quizmake --help\n"},
       {{"check", "a", "b"}, 2, "", "quizmake: check takes FILE, not 2 names; see quizmake --help\n"},
-      {{"build", "--strict", "a.toml"}, 2, "", "quizmake: --strict is an option of import only; see quizmake --help\n"},
-      {{"build", "-"}, 2, "",
+      {{"build", "--strict", "a.toml"},
+       2,
+       "",
+       "quizmake: --strict is an option of import only; see quizmake --help\n"},
+      {{"build", "-"},
+       2,
+       "",
        "quizmake: build: a source read from standard input needs an OUTPUT name; see quizmake "
        "--help\n"},
       // A refused source is not a wrong use: it keeps exit code 1.
-      {{"build", "missing.toml"}, 1, "",
+      {{"build", "missing.toml"},
+       1,
+       "",
        "quizmake: missing.toml: cannot read the source: No such file or directory\n"},
       {{"import", "."}, 1, "", "quizmake: .: cannot read the question bank: Is a directory\n"},
   };

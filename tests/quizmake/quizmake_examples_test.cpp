@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example quizzes the build makes: their kinds, sizes and the shape of their texts.
 #include <gtest/gtest.h>
 

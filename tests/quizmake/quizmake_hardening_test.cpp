@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake against hostile or unlucky input: deep nesting, odd file names, large files,
 // signals while it writes, long output names and private files.
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ TEST(QuizmakeHardening, SourcesNestedDeeperThanTheFormatNeedsAreRefusedBeforePar
       {"inline tables 4 deep", "kind = \"matching\"\nx = {a = {b = {c = {d = 1}}}}\n", 2},
       {"a deep key inside a list", "x = [{a.b.c.d = 1}]\n", 1},
       // Brackets, dots and hashes inside texts and comments are text.
-      {"signs in texts", "kind = \"matching\"\n" + kHeader + "intro = [\"[[[[{{{{a.b.c.d\", '''[[[[ ....''']\n# [[[[ a.b.c.d\n", 0},
+      {"signs in texts",
+       "kind = \"matching\"\n" + kHeader + "intro = [\"[[[[{{{{a.b.c.d\", '''[[[[ ....''']\n# [[[[ a.b.c.d\n", 0},
       {"three levels: questions as a list of inline tables",
        "kind = \"multiple-choice\"\n" + kHeader + "question = [{lines = [\"q\"], right = \"r\"}]\n", 0},
   };
@@ -172,8 +174,7 @@ TEST(QuizmakeHardening, AReplacedFileKeepsItsModeAndLongNamesFit) {
 
 // Starts quizmake build in the folder with the file size limit given (0: none), and gives
 // its pid.
-pid_t startBuild(const TempDir& dir, const std::string& source, const std::string& output,
-                 rlim_t sizeLimit) {
+pid_t startBuild(const TempDir& dir, const std::string& source, const std::string& output, rlim_t sizeLimit) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.dir().c_str()) != 0) _exit(127);
@@ -272,19 +273,47 @@ TEST(QuizmakeHardening, ControlCharactersOfNamesAndKeysAreShownEscaped) {
     std::string out, err;
   };
   const Case cases[] = {
-      {"an unknown key, built", {"build", "key.toml", "KEY.QIZ"}, "key.toml", hostileKey, "",
+      {"an unknown key, built",
+       {"build", "key.toml", "KEY.QIZ"},
+       "key.toml",
+       hostileKey,
+       "",
        "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
-      {"an unknown key, checked", {"check", "key.toml"}, "key.toml", hostileKey, "",
+      {"an unknown key, checked",
+       {"check", "key.toml"},
+       "key.toml",
+       hostileKey,
+       "",
        "quizmake: key.toml:5: \\u001b]0;PWNED\\u0007\\u001b[2J: unknown key" + known},
-      {"a source's name", {"build", "\x1b[2J\x9b\xc2\x9b\x7f.toml", "A.QIZ"}, "", "", "",
+      {"a source's name",
+       {"build", "\x1b[2J\x9b\xc2\x9b\x7f.toml", "A.QIZ"},
+       "",
+       "",
+       "",
        "quizmake: \\u001b[2J\\x9B\\u009b\\u007f.toml: cannot read the source: No such file or directory\n"},
-      {"a bank's name in its refusal", {"import", "\x1b]0;x\x07.gift"}, "\x1b]0;x\x07.gift", "Q {=a ~b\n", "",
+      {"a bank's name in its refusal",
+       {"import", "\x1b]0;x\x07.gift"},
+       "\x1b]0;x\x07.gift",
+       "Q {=a ~b\n",
+       "",
        "quizmake: \\u001b]0;x\\u0007.gift:1: the answers begun with { are not closed with }\n"},
-      {"an OUTPUT's name", {"build", "quiz.toml", "\x1b[2J.MLT"}, "quiz.toml", kSource, "",
+      {"an OUTPUT's name",
+       {"build", "quiz.toml", "\x1b[2J.MLT"},
+       "quiz.toml",
+       kSource,
+       "",
        "quizmake: \\u001b[2J.MLT: a matching quiz must be named with the extension .QIZ\n"},
-      {"a quiz file's name in check", {"check", "\x1b[2J.QIZ"}, "", "", "",
+      {"a quiz file's name in check",
+       {"check", "\x1b[2J.QIZ"},
+       "",
+       "",
+       "",
        "quizmake: \\u001b[2J.QIZ: cannot read the quiz file: No such file or directory\n"},
-      {"an unknown option", {"--\x1b[2J"}, "", "", "",
+      {"an unknown option",
+       {"--\x1b[2J"},
+       "",
+       "",
+       "",
        "quizmake: unknown option \"--\\u001b[2J\"; see quizmake --help\n"},
   };
   for (const Case& c : cases) {

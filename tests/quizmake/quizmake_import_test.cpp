@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake import: GIFT and Aiken banks made into sources that build into playable quiz
 // files, and every question that cannot fit refused with its line and reason.
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@ class QuizmakeImport : public ::testing::Test {
     QuizmakeRun dumped = runQuizmake({"dump", output, "dumped.toml"}, dir.dir());
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
     EXPECT_EQ(dumped.err, "");
-    ASSERT_EQ(runQuizmake({"build", "dumped.toml", "AGAIN." + output.substr(output.size() - 3)}, dir.dir()).exitCode, 0);
+    ASSERT_EQ(
+        runQuizmake({"build", "dumped.toml", "AGAIN." + output.substr(output.size() - 3)}, dir.dir()).exitCode,
+        0);
     EXPECT_EQ(readBytes(dir.path("AGAIN." + output.substr(output.size() - 3))), readBytes(dir.path(output)));
   }
   TempDir dir;
@@ -76,7 +79,8 @@ Which sign opens a block\: \{, \} or \=? {=\{ ~\} ~\= ~\\}
   MultipleChoiceRecord r = file.readRecord(2);
   EXPECT_EQ(r.questionLines[0], "What is the capital of France?");
   EXPECT_EQ(r.rightAnswer, "Paris");
-  EXPECT_EQ(r.wrongAnswers, (std::array<std::string, 4>{"Lyon", "Marseille", "", ""}));  // partial credit is wrong
+  EXPECT_EQ(r.wrongAnswers,
+            (std::array<std::string, 4>{"Lyon", "Marseille", "", ""}));  // partial credit is wrong
   EXPECT_EQ(r.reviewCaption, "Capital of France");
   EXPECT_EQ(r.infoLines[0], "Right: Paris has been the capital since the year 987.");
   EXPECT_EQ(r.infoLines[1], "");  // the wrong answers' feedback is dropped
@@ -94,17 +98,18 @@ Which sign opens a block\: \{, \} or \=? {=\{ ~\} ~\= ~\\}
 }
 
 TEST_F(QuizmakeImport, GiftShortAnswerBecomesATypedAnswerTestInCapitals) {
-  importAndBuild("::Metal::Which metal is liquid at room temperature, and is used in old "
-                 "thermometers, barometers and some switches? {=Mercury#Hg melts at -39 °C. "
-                 "=%50%quick silver =hg =%0%lead}\n\n"
-                 "Two plus two is {=four =4}.\n",
-                 "metals.txt", "METALS.TST",
-                 "quizmake: warning: metals.txt:1: the question \"Metal\" loses what the player has no place "
-                 "for: partial credit\n"
-                 "quizmake: warning: metals.txt:1: the accepted answer \"HG\" has only 2 characters, so the "
-                 "player counts every answer that holds it as right, such as \"NOT HG\"\n"
-                 "quizmake: warning: metals.txt:3: the accepted answer \"4\" is digits only, so the player "
-                 "counts every answer that holds it as right, such as \"14\"\n");
+  importAndBuild(
+      "::Metal::Which metal is liquid at room temperature, and is used in old "
+      "thermometers, barometers and some switches? {=Mercury#Hg melts at -39 °C. "
+      "=%50%quick silver =hg =%0%lead}\n\n"
+      "Two plus two is {=four =4}.\n",
+      "metals.txt", "METALS.TST",
+      "quizmake: warning: metals.txt:1: the question \"Metal\" loses what the player has no place "
+      "for: partial credit\n"
+      "quizmake: warning: metals.txt:1: the accepted answer \"HG\" has only 2 characters, so the "
+      "player counts every answer that holds it as right, such as \"NOT HG\"\n"
+      "quizmake: warning: metals.txt:3: the accepted answer \"4\" is digits only, so the player "
+      "counts every answer that holds it as right, such as \"14\"\n");
   TypedAnswerFile file = openTypedAnswerFile(dir.path("METALS.TST"));
   EXPECT_EQ(file.questionCount(), 2);
   QuizHeader h = file.readHeader();
@@ -120,7 +125,9 @@ TEST_F(QuizmakeImport, GiftShortAnswerBecomesATypedAnswerTestInCapitals) {
   EXPECT_EQ(r.acceptedAnswers[1], "QUICK SILVER");
   EXPECT_EQ(r.acceptedAnswers[2], "HG");
   EXPECT_EQ(r.acceptedAnswers[3], "");
-  EXPECT_EQ(r.infoLines[0], "Hg melts at -39 \xF8" "C.");
+  EXPECT_EQ(r.infoLines[0],
+            "Hg melts at -39 \xF8"
+            "C.");
   r = file.readRecord(3);
   EXPECT_EQ(r.questionLines[0], "Two plus two is _____.");
   EXPECT_EQ(r.acceptedAnswers[0], "FOUR");
@@ -135,7 +142,8 @@ TEST_F(QuizmakeImport, AnAnswerShownIsAcceptedOnlyWhenItAddsToTheJudging) {
     const char* shown;
     std::vector<std::string> accepted;
   } cases[] = {
-      {"=Nitrogen, about 78 % of the air =NITROGEN =DINITROGEN", "Nitrogen, about 78 % of the air",
+      {"=Nitrogen, about 78 % of the air =NITROGEN =DINITROGEN",
+       "Nitrogen, about 78 % of the air",
        {"NITROGEN", "DINITROGEN"}},
       {"=The Sun =the sun", "The Sun", {"THE SUN"}},
       {"=Carbon dioxide (CO2) =carbon dioxide", "Carbon dioxide (CO2)", {"CARBON DIOXIDE"}},
@@ -157,9 +165,10 @@ TEST_F(QuizmakeImport, AnAnswerShownIsAcceptedOnlyWhenItAddsToTheJudging) {
 }
 
 TEST_F(QuizmakeImport, GiftMatchingPairsBecomeQuestionsAndItsTextTheIntro) {
-  importAndBuild("Match each country with its capital. {\n =France -> Paris\n =Österreich -> Wien\n"
-                 " =Italy -> Rome\n}\n\nMatch each country with its capital. {=Spain -> Madrid}\n",
-                 "capitals.gift", "CAPITALS.QIZ");
+  importAndBuild(
+      "Match each country with its capital. {\n =France -> Paris\n =Österreich -> Wien\n"
+      " =Italy -> Rome\n}\n\nMatch each country with its capital. {=Spain -> Madrid}\n",
+      "capitals.gift", "CAPITALS.QIZ");
   MatchingFile file = openMatchingFile(dir.path("CAPITALS.QIZ"));
   EXPECT_EQ(file.questionCount(), 4);
   QuizHeader h = file.readHeader();
@@ -173,9 +182,10 @@ TEST_F(QuizmakeImport, GiftMatchingPairsBecomeQuestionsAndItsTextTheIntro) {
 }
 
 TEST_F(QuizmakeImport, AikenMultipleChoice) {
-  importAndBuild("What is the largest planet?\nA. Mars\nB) Jupiter\nC. Venus\nANSWER: B\n\n"
-                 "Which gas do plants take in?\nA. Oxygen\nB. Carbon dioxide\nANSWER: B\n",
-                 "planets.txt", "PLANETS.MLT");
+  importAndBuild(
+      "What is the largest planet?\nA. Mars\nB) Jupiter\nC. Venus\nANSWER: B\n\n"
+      "Which gas do plants take in?\nA. Oxygen\nB. Carbon dioxide\nANSWER: B\n",
+      "planets.txt", "PLANETS.MLT");
   MultipleChoiceFile file = openMultipleChoiceFile(dir.path("PLANETS.MLT"));
   EXPECT_EQ(file.questionCount(), 2);
   QuizHeader h = file.readHeader();
@@ -206,36 +216,37 @@ TEST_F(QuizmakeImport, AnExportedBankImportsInOneRunIntoASourceAKind) {
             "bank.multiple-choice.toml: 6 multiple-choice questions\n"
             "bank.typed-answer.toml: 2 typed-answer questions\n"
             "bank.matching.toml: 3 matching questions\n");
-  EXPECT_EQ(run.err,
-            "quizmake: warning: bank.gift:4: the question \"Verbs\" loses what the player has no place for: its "
-            "category (Grammar)\n"
-            "quizmake: warning: bank.gift:6: the question \"Boiling\" loses what the player has no place for: the "
-            "feedback on wrong answers, partial credit, its category (Grammar)\n"
-            "quizmake: warning: bank.gift:12: the question \"Picture\" loses what the player has no place for: an "
-            "image, its category (Grammar)\n"
-            "quizmake: warning: bank.gift:16: the question \"Energy\" loses what the player has no place for: its "
-            "category (Science)\n"
-            "quizmake: warning: bank.gift:18: an essay question ({ } with no answers) is left out: the player asks "
-            "only questions whose answers it can judge\n"
-            "quizmake: warning: bank.gift:20: a text without answers in { } is left out: there is nothing to answer\n"
-            "quizmake: warning: bank.gift:22: a numerical question with a range or a tolerance is left out: the "
-            "player compares typed answers as text, not as numbers\n"
-            "quizmake: warning: bank.gift:24: the question \"Wall\" loses what the player has no place for: its "
-            "category (Science)\n"
-            "quizmake: warning: bank.gift:24: the accepted answer \"1989\" is digits only, so the player counts "
-            "every answer that holds it as right, such as \"11989\"\n"
-            "quizmake: warning: bank.gift:26: the question \"Earth\" loses what the player has no place for: the "
-            "feedback on a wrong answer, its category (Science)\n"
-            "quizmake: warning: bank.gift:28: the question \"Rings\" loses what the player has no place for: "
-            "partial credit, its category (Science)\n"
-            "quizmake: warning: bank.gift:30: the question \"Match each country with its...\" loses what the "
-            "player has no place for: its title, its category (Science)\n"
-            "quizmake: warning: bank.gift:32: a matching question with an answer that belongs to no question (-> "
-            "Titan) is left out: the player pairs every answer with a question\n"
-            "quizmake: warning: bank.gift:34: a question with several right answers that share the credit is left "
-            "out: the player takes one right answer\n"
-            "quizmake: warning: bank.gift:36: the question \"Copper\" loses what the player has no place for: the "
-            "general feedback, its category (Science)\n");
+  EXPECT_EQ(
+      run.err,
+      "quizmake: warning: bank.gift:4: the question \"Verbs\" loses what the player has no place for: its "
+      "category (Grammar)\n"
+      "quizmake: warning: bank.gift:6: the question \"Boiling\" loses what the player has no place for: the "
+      "feedback on wrong answers, partial credit, its category (Grammar)\n"
+      "quizmake: warning: bank.gift:12: the question \"Picture\" loses what the player has no place for: an "
+      "image, its category (Grammar)\n"
+      "quizmake: warning: bank.gift:16: the question \"Energy\" loses what the player has no place for: its "
+      "category (Science)\n"
+      "quizmake: warning: bank.gift:18: an essay question ({ } with no answers) is left out: the player asks "
+      "only questions whose answers it can judge\n"
+      "quizmake: warning: bank.gift:20: a text without answers in { } is left out: there is nothing to answer\n"
+      "quizmake: warning: bank.gift:22: a numerical question with a range or a tolerance is left out: the "
+      "player compares typed answers as text, not as numbers\n"
+      "quizmake: warning: bank.gift:24: the question \"Wall\" loses what the player has no place for: its "
+      "category (Science)\n"
+      "quizmake: warning: bank.gift:24: the accepted answer \"1989\" is digits only, so the player counts "
+      "every answer that holds it as right, such as \"11989\"\n"
+      "quizmake: warning: bank.gift:26: the question \"Earth\" loses what the player has no place for: the "
+      "feedback on a wrong answer, its category (Science)\n"
+      "quizmake: warning: bank.gift:28: the question \"Rings\" loses what the player has no place for: "
+      "partial credit, its category (Science)\n"
+      "quizmake: warning: bank.gift:30: the question \"Match each country with its...\" loses what the "
+      "player has no place for: its title, its category (Science)\n"
+      "quizmake: warning: bank.gift:32: a matching question with an answer that belongs to no question (-> "
+      "Titan) is left out: the player pairs every answer with a question\n"
+      "quizmake: warning: bank.gift:34: a question with several right answers that share the credit is left "
+      "out: the player takes one right answer\n"
+      "quizmake: warning: bank.gift:36: the question \"Copper\" loses what the player has no place for: the "
+      "general feedback, its category (Science)\n");
   for (const char* source : {"bank.multiple-choice.toml", "bank.typed-answer.toml", "bank.matching.toml"}) {
     QuizmakeRun built = runQuizmake({"build", source}, dir.dir());
     ASSERT_EQ(built.exitCode, 0) << source << ": " << built.err;
@@ -246,7 +257,10 @@ TEST_F(QuizmakeImport, AnExportedBankImportsInOneRunIntoASourceAKind) {
   MultipleChoiceRecord r = choice.readRecord(2);
   EXPECT_EQ(r.questionLines, (std::array<std::string, 4>{"Read the text.", "Which word is a verb?", "", ""}));
   r = choice.readRecord(3);
-  EXPECT_EQ(r.questionLines[0], "Water boils at 100\xF8" "C or 212\xF8" "F.");
+  EXPECT_EQ(r.questionLines[0],
+            "Water boils at 100\xF8"
+            "C or 212\xF8"
+            "F.");
   EXPECT_EQ(r.questionLines[1], "Which scale does science use?");
   EXPECT_EQ(r.wrongAnswers, (std::array<std::string, 4>{"Fahrenheit", "Kelvin", "", ""}));
   EXPECT_EQ(r.infoLines[0], "Right - nearly everywhere.");
@@ -289,18 +303,21 @@ TEST_F(QuizmakeImport, StrictRefusesAnExportedBankNamingEveryLineAndWritesNothin
             "quizmake: bank.gift:18\nquizmake: bank.gift:20\nquizmake: bank.gift:22\nquizmake: bank.gift:24\n"
             "quizmake: bank.gift:28\nquizmake: bank.gift:30\nquizmake: bank.gift:32\nquizmake: bank.gift:34\n")
       << run.err;
-  EXPECT_NE(run.err.find("quizmake: bank.gift:18: an essay question ({ } with no answers): the player cannot ask it\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.err.find("quizmake: bank.gift:18: an essay question ({ } with no answers): the player cannot ask it\n"),
+      std::string::npos);
   EXPECT_NE(run.err.find("quizmake: bank.gift:24: a short answer question in a file that began with a multiple "
                          "choice question (line 4): a quiz is of one kind, so make a file of each\n"),
             std::string::npos);
-  for (const char* source : {"bank.toml", "bank.multiple-choice.toml", "bank.typed-answer.toml", "bank.matching.toml"})
+  for (const char* source :
+       {"bank.toml", "bank.multiple-choice.toml", "bank.typed-answer.toml", "bank.matching.toml"})
     EXPECT_FALSE(std::filesystem::exists(dir.path(source))) << source;
 }
 
 TEST_F(QuizmakeImport, AMixedBankNeedsAnOutputName) {
   writeText(dir.path("mixed.gift"), "Q {=a ~b}\n\nR {=CANBERRA}\n");
-  for (std::vector<std::string> args : {std::vector<std::string>{"import", "mixed.gift"}, {"import", "mixed.gift", "-"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"import", "mixed.gift"}, {"import", "mixed.gift", "-"}}) {
     QuizmakeRun run = runQuizmake(args, dir.dir());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
@@ -327,11 +344,12 @@ TEST_F(QuizmakeImport, ABankWithNoQuestionThePlayerCanAskIsRefused) {
   writeText(dir.path("essays.gift"), "Tell me. {}\n\nJust a note.\n");
   QuizmakeRun run = runQuizmake({"import", "essays.gift", "essays.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
-            "quizmake: warning: essays.gift:1: an essay question ({ } with no answers) is left out: the player asks "
-            "only questions whose answers it can judge\n"
-            "quizmake: warning: essays.gift:3: a text without answers in { } is left out: there is nothing to answer\n"
-            "quizmake: essays.gift: no question the player can ask (2 left out)\n");
+  EXPECT_EQ(
+      run.err,
+      "quizmake: warning: essays.gift:1: an essay question ({ } with no answers) is left out: the player asks "
+      "only questions whose answers it can judge\n"
+      "quizmake: warning: essays.gift:3: a text without answers in { } is left out: there is nothing to answer\n"
+      "quizmake: essays.gift: no question the player can ask (2 left out)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path("essays.toml")));
 }
 
@@ -347,11 +365,19 @@ TEST(QuizmakeImportLayout, TextsAreLaidOutIntoTheRecordsLines) {
   const Case cases[] = {
       {"a plain text's \\n", "One\\nTwo {=a ~b}\n", {"One", "Two", "", ""}},
       {"a plain text over lines of the bank", "One\ntwo {=a ~b}\n", {"One two", "", "", ""}},
-      {"HTML paragraphs, one wrapped", "[html]<p>" + words + "</p><p>Pick one.</p>{=a ~b}\n",
+      {"HTML paragraphs, one wrapped",
+       "[html]<p>" + words + "</p><p>Pick one.</p>{=a ~b}\n",
        {"one two three four five six seven eight nine ten eleven", "twelve", "Pick one.", ""}},
-      {"HTML in the answers, entities decoded", "[html]Q {=<p>caf&eacute;</p> ~b}\n", {"Q", "", "", ""}, "caf\x82"},
-      {"Markdown list items", "[markdown]Pick:\n- *red*\n- `green`\n{=a ~b}\n", {"Pick:", "- red", "- green", ""}},
-      {"a gap in an HTML sentence", "[html]<p>Read.</p>The {=cat ~dog} sat.\n", {"Read.", "The _____ sat.", "", ""},
+      {"HTML in the answers, entities decoded",
+       "[html]Q {=<p>caf&eacute;</p> ~b}\n",
+       {"Q", "", "", ""},
+       "caf\x82"},
+      {"Markdown list items",
+       "[markdown]Pick:\n- *red*\n- `green`\n{=a ~b}\n",
+       {"Pick:", "- red", "- green", ""}},
+      {"a gap in an HTML sentence",
+       "[html]<p>Read.</p>The {=cat ~dog} sat.\n",
+       {"Read.", "The _____ sat.", "", ""},
        "cat"},
   };
   for (const Case& c : cases) {
@@ -381,7 +407,8 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
   std::string words;
   for (int i = 0; i < 50; ++i) words += "word ";
   const Refusal cases[] = {
-      {"numerical", "Q1 {=a ~b}\n\nHow much? {#4:1}\n", "b:3: a numerical question ({#...}): the player cannot ask it"},
+      {"numerical", "Q1 {=a ~b}\n\nHow much? {#4:1}\n",
+       "b:3: a numerical question ({#...}): the player cannot ask it"},
       {"essay", "Tell me.\n{}\n", "b:2: an essay question ({ } with no answers): the player cannot ask it"},
       {"a mix of kinds", "Q {=a ~b}\n\nQ {=a =b}\n",
        "b:3: a short answer question in a file that began with a multiple choice question (line 1): a "
@@ -401,7 +428,8 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
        "b:1: the feedback \"xxxxxxxxxxxxxxxxxxxxxxxxxxx...\" takes 8 lines of 65 characters; there is "
        "room for 7"},
       {"a character code page 437 lacks", "Q\n{=a ~b}\n\nP\n{=5 \xE2\x82\xAC ~b}\n",
-       "b:5: the right answer holds \"\xE2\x82\xAC\" (U+20AC), which the player's character set (code page 437) lacks"},
+       "b:5: the right answer holds \"\xE2\x82\xAC\" (U+20AC), which the player's character set (code page 437) "
+       "lacks"},
       {"a bank in another character set", "Q {=a ~b}\n\nCaf\xE9? {=a ~b}\n",
        "b:3: the question holds the byte 0xE9, which is not UTF-8: save the bank as UTF-8"},
       // NUL is refused as every other control character is, not let through as \u0000.
@@ -414,8 +442,10 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
       {"a NUL in an Aiken answer", withNul("Q?\nA. x\0\nB. y\nANSWER: B\n"),
        "b:2: the wrong answer holds the control character U+0000; a text is one line of printable characters"},
       {"a bank in UTF-16", std::string("\xFF\xFEQ\0 \0{\0", 8), "b: is in UTF-16; save the bank as UTF-8"},
-      {"five wrong answers", "Q {=a ~b ~c ~d ~e ~f}\n", "b:1: 5 wrong answers; a question offers at most 4 beside the right one"},
-      {"ten accepted answers", "Q {=A =B =C =D =E =F =G =H =I =J}\n", "b:1: 10 accepted answers; a question takes at most 9"},
+      {"five wrong answers", "Q {=a ~b ~c ~d ~e ~f}\n",
+       "b:1: 5 wrong answers; a question offers at most 4 beside the right one"},
+      {"ten accepted answers", "Q {=A =B =C =D =E =F =G =H =I =J}\n",
+       "b:1: 10 accepted answers; a question takes at most 9"},
       {"two right answers", "Q {=a ~b\n=c}\n", "b:2: a second right answer; a multiple-choice question has one"},
       {"a wildcard inside an answer", "Q {=*ri*ngs*}\n",
        "b:1: the accepted answer has a \"*\" inside (*ri*ngs*): the player has no wildcards, it only finds the "
@@ -425,16 +455,21 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
       {"HTML paragraphs beyond four lines", "[html]<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>{=x ~y}\n",
        "b:1: the question \"a b c d e\" takes 5 lines of 60 characters; there is room for 4"},
       {"an entity for a character code page 437 lacks", "[html]Q {=5 &euro; ~b}\n",
-       "b:1: the right answer holds \"\xE2\x82\xAC\" (U+20AC), which the player's character set (code page 437) lacks"},
-      {"a numerical answer that is no number", "Q {#four}\n", "b:1: the numerical answer \"four\" is not a number (=4, 4:0)"},
-      {"no right answer", "Q {~%50%a ~b}\n", "b:1: no right answer (= or ~%100%); a multiple-choice question needs one"},
+       "b:1: the right answer holds \"\xE2\x82\xAC\" (U+20AC), which the player's character set (code page 437) "
+       "lacks"},
+      {"a numerical answer that is no number", "Q {#four}\n",
+       "b:1: the numerical answer \"four\" is not a number (=4, 4:0)"},
+      {"no right answer", "Q {~%50%a ~b}\n",
+       "b:1: no right answer (= or ~%100%); a multiple-choice question needs one"},
       {"no answers", "Just a text.\n\nQ {=a ~b}\n",
        "b:1: no answers in { }: a text without answers is not a question the player can ask"},
       {"an unclosed block", "Q {=a ~b\n", "b:1: the answers begun with { are not closed with }"},
-      {"two blocks", "Q {=a ~b} and {=c ~d}\n", "b:1: a second { } in one question; a question has one set of answers"},
+      {"two blocks", "Q {=a ~b} and {=c ~d}\n",
+       "b:1: a second { } in one question; a question has one set of answers"},
       {"a matching distractor", "Q {=a -> b =c -> d = -> e}\n",
        "b:1: an answer without a question (-> e): a matching quiz pairs every answer with a question"},
-      {"Aiken without ANSWER", "Q?\nA. x\nB. y\n\nR?\nA. x\nANSWER: A\n", "b:1: the question has no ANSWER: line"},
+      {"Aiken without ANSWER", "Q?\nA. x\nB. y\n\nR?\nA. x\nANSWER: A\n",
+       "b:1: the question has no ANSWER: line"},
       {"Aiken answer naming no option", "Q?\nA. x\nB. y\nANSWER: C\n",
        "b:4: ANSWER: names no answer of the question (one letter of A to B)"},
       {"Aiken options out of order", "Q?\nA. x\nC. y\nANSWER: A\n", "b:3: answer C where B comes next"},
@@ -442,7 +477,8 @@ TEST(QuizmakeImportRefusals, EachNamesTheLineAndTheReason) {
        "b:7: 5 wrong answers; a question offers at most 4 beside the right one"},
       {"neither format", "Just some notes.\n",
        "b: neither GIFT (answers in { }) nor Aiken (questions ending in \"ANSWER: A\"): nothing to import"},
-      {"101 matching pairs", [] {
+      {"101 matching pairs",
+       [] {
          std::string b = "Q {";
          for (int i = 0; i < 101; ++i) b += "=q" + std::to_string(i) + " -> a ";
          return b + "}\n";

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: MIT
 // quizmake and names that are not regular files. An input may be a file or a pipe, and
-// anything else is refused before it is read. An OUTPUT that is a device or a FIFO is written in place, a link to a file keeps its
-// link, and whatever can be neither written nor replaced is refused and left as it was.
+// anything else is refused before it is read. An OUTPUT that is a device or a FIFO is written in place, a link to
+// a file keeps its link, and whatever can be neither written nor replaced is refused and left as it was.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,7 +195,8 @@ TEST(QuizmakeNonRegularFiles, InputsThatAreNeitherFileNorPipeAreRefusedAtOnce) {
       {{"build", "dir.toml", "A.QIZ"}, "quizmake: dir.toml: cannot read the source: Is a directory\n", false},
       {{"dump", "ZERO.MLT"}, "quizmake: ZERO.MLT: cannot read the quiz file: neither a file nor a pipe\n", true},
       {{"check", "ZERO.MLT"}, "quizmake: ZERO.MLT: cannot read the quiz file: neither a file nor a pipe\n", true},
-      {{"import", "zero.gift"}, "quizmake: zero.gift: cannot read the question bank: neither a file nor a pipe\n",
+      {{"import", "zero.gift"},
+       "quizmake: zero.gift: cannot read the question bank: neither a file nor a pipe\n",
        true},
   };
   alarm(30);  // a device read would never end: the test ends, failed

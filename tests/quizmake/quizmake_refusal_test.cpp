@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake build refuses what a quiz file cannot hold, names where, and writes nothing.
 #include <gtest/gtest.h>
 
@@ -53,15 +54,17 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
       {"a line break", choice + mcq + "info = [\"\"\"one\ntwo\"\"\"]\n", "",
        "quiz.toml:8: question 1, info 1: holds the control character U+000A; a text is one "
        "line of printable characters"},
-      {"title too long", "kind = \"matching\"\ntitle = \"" + std::string(41, 't') + "\"\nauthor = \"A\"\n" +
-           "results = [" + quoted("", 10) + "]\n", "",
-       "quiz.toml:2: title: is 41 characters long; the field holds 40"},
-      {"question too long", matching + pair + "[[question]]\nquestion = \"" + std::string(51, 'q') +
-           "\"\nanswer = \"a\"\n", "",
+      {"title too long",
+       "kind = \"matching\"\ntitle = \"" + std::string(41, 't') + "\"\nauthor = \"A\"\n" + "results = [" +
+           quoted("", 10) + "]\n",
+       "", "quiz.toml:2: title: is 41 characters long; the field holds 40"},
+      {"question too long",
+       matching + pair + "[[question]]\nquestion = \"" + std::string(51, 'q') + "\"\nanswer = \"a\"\n", "",
        "quiz.toml:9: question 2, question: is 51 characters long; the field holds 50"},
-      {"accepted answer too long", typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\n" +
-           "accepted = [\"A\", \"" + std::string(21, 'B') + "\"]\n", "",
-       "quiz.toml:8: question 1, accepted 2: is 21 characters long; the field holds 20"},
+      {"accepted answer too long",
+       typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\n" + "accepted = [\"A\", \"" +
+           std::string(21, 'B') + "\"]\n",
+       "", "quiz.toml:8: question 1, accepted 2: is 21 characters long; the field holds 20"},
       {"caption too long", choice + mcq + "caption = \"" + std::string(41, 'c') + "\"\n", "",
        "quiz.toml:8: question 1, caption: is 41 characters long; the field holds 40"},
       {"101 matching questions", matching + repeated(pair, 101), "",
@@ -71,18 +74,18 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
        "32766"},
       {"five wrong answers", choice + mcq + "wrong = [" + quoted("w", 5) + "]\n", "",
        "quiz.toml:8: question 1, wrong: 5 given; at most 4 fit"},
-      {"ten accepted answers", typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [" +
-           quoted("A", 10) + "]\n", "",
+      {"ten accepted answers",
+       typed + "[[question]]\nlines = [\"q\"]\nanswer = \"a\"\naccepted = [" + quoted("A", 10) + "]\n", "",
        "quiz.toml:8: question 1, accepted: 10 given; at most 9 fit"},
-      {"five question lines", typed + "[[question]]\nlines = [" + quoted("l", 5) + "]\nanswer = \"a\"\n" +
-           "accepted = [\"A\"]\n", "",
+      {"five question lines",
+       typed + "[[question]]\nlines = [" + quoted("l", 5) + "]\nanswer = \"a\"\n" + "accepted = [\"A\"]\n", "",
        "quiz.toml:6: question 1, lines: 5 given; at most 4 fit"},
       {"eight info lines", choice + mcq + "info = [" + quoted("i", 8) + "]\n", "",
        "quiz.toml:8: question 1, info: 8 given; at most 7 fit"},
       {"twelve intro lines", matching + "intro = [" + quoted("i", 12) + "]\n", "",
        "quiz.toml:5: intro: 12 given; at most 11 fit"},
-      {"nine result lines", "kind = \"matching\"\ntitle = \"T\"\nauthor = \"A\"\nresults = [" +
-           quoted("r", 9) + "]\n", "",
+      {"nine result lines",
+       "kind = \"matching\"\ntitle = \"T\"\nauthor = \"A\"\nresults = [" + quoted("r", 9) + "]\n", "",
        "quiz.toml:4: results: 9 given; exactly 10 needed (write \"\" for an empty one)"},
       {"no kind", "title = \"T\"\n", "",
        "quiz.toml: kind: missing (\"matching\", \"multiple-choice\" or \"typed-answer\")"},
@@ -100,8 +103,7 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
        "quiz.toml:8: question 1: \"anwser\": unknown key (known here: question, answer)"},
       {"review in a matching quiz", matching + "review = true\n", "",
        "quiz.toml:5: review: unknown key (known here: kind, title, author, results, intro, question)"},
-      {"review not true or false", choice + "review = 1\n", "",
-       "quiz.toml:5: review: expected true or false"},
+      {"review not true or false", choice + "review = 1\n", "", "quiz.toml:5: review: expected true or false"},
       {"a number for a text", matching + "[[question]]\nquestion = 7\nanswer = \"a\"\n", "",
        "quiz.toml:6: question 1, question: expected a text in double quotes"},
       {"a text for a list", choice + "[[question]]\nlines = \"q\"\nright = \"r\"\n", "",
@@ -144,22 +146,30 @@ TEST(QuizmakeRefusals, EachNamesTheFileTheQuestionAndTheField) {
 TEST(QuizmakeRefusals, EveryRefusalOfASourceInOneRunInTheOrderOfItsLines) {
   TempDir dir;
   writeText(dir.path("quiz.toml"),
-            "kind = \"typed-answer\"\n"                               // 1
-            "title = \"" + std::string(41, 't') + "\"\n"              // 2
-            "results = [" + quoted("", 9) + "]\n"                     // 3
-            "intro = [\"caf\u00e9\", 7, \"\u20ac\"]\n"                  // 4
-            "titel = \"x\"\n"                                         // 5
-            "[[question]]\n"                                          // 6
-            "lines = [" + quoted("l", 5) + "]\n"                      // 7
-            "answer = \"a\tb\"\n"                                     // 8
-            "[[question]]\n"                                          // 9
-            "lines = [\"q\"]\n"                                        // 10
-            "answer = \"a\"\n"                                         // 11
-            "accepted = [\"paris\", \"" + std::string(21, 'A') + "\"]\n"  // 12
-            "[[question]]\n"                                          // 13
-            "lines = [\"q\"]\n"                                        // 14
-            "answer = \"a\"\n"                                         // 15
-            "accepted = [\"A\"]\n");                                  // 16
+            "kind = \"typed-answer\"\n"  // 1
+            "title = \"" +
+                std::string(41, 't') +
+                "\"\n"  // 2
+                "results = [" +
+                quoted("", 9) +
+                "]\n"                                       // 3
+                "intro = [\"caf\u00e9\", 7, \"\u20ac\"]\n"  // 4
+                "titel = \"x\"\n"                           // 5
+                "[[question]]\n"                            // 6
+                "lines = [" +
+                quoted("l", 5) +
+                "]\n"                  // 7
+                "answer = \"a\tb\"\n"  // 8
+                "[[question]]\n"       // 9
+                "lines = [\"q\"]\n"    // 10
+                "answer = \"a\"\n"     // 11
+                "accepted = [\"paris\", \"" +
+                std::string(21, 'A') +
+                "\"]\n"                   // 12
+                "[[question]]\n"          // 13
+                "lines = [\"q\"]\n"       // 14
+                "answer = \"a\"\n"        // 15
+                "accepted = [\"A\"]\n");  // 16
   QuizmakeRun run = runQuizmake({"build", "quiz.toml"}, dir.dir());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,

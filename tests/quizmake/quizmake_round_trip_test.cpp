@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake build and dump: the files it writes, byte for byte, and their way back.
 #include <gtest/gtest.h>
 
@@ -100,7 +101,9 @@ right = "☺ ⌂"
                                                       "88 days a year");
   first.questionLines[1] = "closest to the Sun?";
   first.wrongAnswers = {"Venus", "", "Mars", ""};
-  first.infoLines[6] = "430 \xF8" "C by day";
+  first.infoLines[6] =
+      "430 \xF8"
+      "C by day";
   want.questions = {first, multipleChoiceQuestion("", "\x01 \x7F")};
   EXPECT_EQ(bytes, multipleChoiceFileBytes(want));
   EXPECT_EQ(dumpAndBuild("SUN.MLT", "AGAIN.MLT"), bytes);
@@ -120,8 +123,9 @@ info = ["It melts at -39 °C."]
   want.header = expectedHeader();
   want.reviewAllowed = 1;  // review is offered unless the source says otherwise
   TypedAnswerRecord q = typedAnswerQuestion("Which metal is liquid", "Mercury",
-                                            {"MERCURY", "QUICK SILVER", "", "HG"},
-                                            "The liquid metal", "It melts at -39 \xF8" "C.");
+                                            {"MERCURY", "QUICK SILVER", "", "HG"}, "The liquid metal",
+                                            "It melts at -39 \xF8"
+                                            "C.");
   q.questionLines[1] = "at room temperature?";
   want.questions = {q};
   EXPECT_EQ(bytes, typedAnswerFileBytes(want));
@@ -209,11 +213,12 @@ TEST_F(QuizmakeTest, BuildTakesTheNamesThePlayerOpensAsTheKind) {
   const struct {
     const char* output;
     bool built;
-  } cases[] = {
-      {"CAPITALS.QIZ", true},  {"capitals.qiz", true},     {"capitals.qizzz", true},
-      {"v1.2/capitals.Qiz", true}, {"my.capitals.QIZ", false}, {"old.tst.QIZ", false},
-      {"capitals.QIZ.bak", true},  // the player too reads "QIZ" here
-  };
+  } cases[] =
+      {
+          {"CAPITALS.QIZ", true},      {"capitals.qiz", true},     {"capitals.qizzz", true},
+          {"v1.2/capitals.Qiz", true}, {"my.capitals.QIZ", false}, {"old.tst.QIZ", false},
+          {"capitals.QIZ.bak", true},  // the player too reads "QIZ" here
+      };
   for (const auto& c : cases) {
     QuizmakeRun run = quizmake({"build", "quiz.toml", c.output});
     EXPECT_EQ(run.exitCode, c.built ? 0 : 1) << c.output << ": " << run.err;

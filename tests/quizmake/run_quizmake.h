@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the built quizmake and gives back what it said and its exit code.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/bar_menu.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +117,9 @@ TEST(BarMenuRun, KeysChooseAndMove) {
 
 TEST(BarMenuRun, MouseMovesAndChooses) {
   TestMachine m;
-  m.mouseMove(3, 0);  // mouse right: Review
-  m.mouseMove(3, 0, 2000);  // a second poll: Quit
-  m.click(2, 3000);  // the right button is ignored
+  m.mouseMove(3, 0);         // mouse right: Review
+  m.mouseMove(3, 0, 2000);   // a second poll: Quit
+  m.click(2, 3000);          // the right button is ignored
   m.mouseMove(-1, 0, 4000);  // mouse left (one column is enough that way): Review
   m.click(1, 5000);
   int item = 1;
@@ -145,8 +146,6 @@ TEST(BarMenuRun, ShortDescriptionLeavesNothingOfALongOne) {
   EXPECT_TRUE(textAt(1, 25, descriptionRow(kContinueText)));
   EXPECT_TRUE(attrIn(1, 25, 80, 25, 0x0F));
 }
-
-
 
 TEST(BarMenuRun, MoveRedrawsOnlyTheTwoItemsAndTheDescription) {
   TestMachine m;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multiple-choice and typed-answer drivers on the test machine, from quiz files made
 // byte by byte: the title screens with and without review, the review list and the
 // information it opens, whole plays, Quit in the middle, and a file without questions.
@@ -6,8 +7,8 @@
 #include "play/drivers.h"
 #include "play/multiple_choice_question.h"
 #include "play/play_setup.h"
-#include "support/quiz_fixtures.h"
 #include "support/key_timeline.h"
+#include "support/quiz_fixtures.h"
 #include "support/test_machine.h"
 #include "ui/kit.h"
 
@@ -41,7 +42,9 @@ MultipleChoiceFixture planets(int n) {
 }
 
 struct File {
-  File(const std::string& name, const std::vector<uint8_t>& bytes) : name(dir.path(name)) { writeBytes(this->name, bytes); }
+  File(const std::string& name, const std::vector<uint8_t>& bytes) : name(dir.path(name)) {
+    writeBytes(this->name, bytes);
+  }
   TempDir dir;
   std::string name;
 };
@@ -52,7 +55,8 @@ std::vector<int> rightPositions(TestMachine& m, int n, int available) {
   m.random.seed(m.clock.seedValue);
   (void)drawQuestions(n, available);
   std::vector<int> out;
-  for (int k = 0; k < n; ++k) out.push_back(shuffleOfferedAnswers({"Wrong", "Also wrong", "Right"}).rightPosition);
+  for (int k = 0; k < n; ++k)
+    out.push_back(shuffleOfferedAnswers({"Wrong", "Also wrong", "Right"}).rightPosition);
   return out;
 }
 
@@ -252,7 +256,8 @@ TEST(TypedAnswerDriver, ReplyOfZeroPlaysOneQuestion) {
   EXPECT_TRUE(m.terminal.script.empty());
   EXPECT_EQ(cells(t.seenBefore(1), 10, 3, 17), "Question #1 of 1.");
   EXPECT_EQ(cells(t.seenBefore(3), 37, 19, 7), "Band 10");
-  EXPECT_EQ(cells(t.seenBefore(4), 20, 9, 40), std::string(9, ' ') + "The Typed Answer Test" + std::string(10, ' '));
+  EXPECT_EQ(cells(t.seenBefore(4), 20, 9, 40),
+            std::string(9, ' ') + "The Typed Answer Test" + std::string(10, ' '));
 }
 
 TEST(ChoiceDrivers, FileWithoutQuestionsShowsANoticeInsteadOfAPlay) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A multiple-choice question and a typed-answer question played with scripted keys and
 // the mouse: the screens, the judging sounds, the score bar and the end menus.
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(MultipleChoiceQuestion, OneAnswerStaysUnderTheMouseAndQuitClears) {
   MultipleChoiceRecord r = planetQuestion();
   r.wrongAnswers = {"", "  ", "", ""};
   KeyTimeline t(m);
-  m.mouseMove(0, 3, t.at(0));  // down
+  m.mouseMove(0, 3, t.at(0));   // down
   m.mouseMove(0, -3, t.at(1));  // up
   m.key(key::Down, t.at(2));
   m.click(1, t.at(3));
@@ -257,7 +258,7 @@ TEST(TypedAnswerQuestion, EscClearsWhatIsShownAndABlankAnswerIsWrong) {
   EXPECT_EQ(cleared.cursorCol, 10);
   const VideoMemory& menu = t.seenBefore(3);
   EXPECT_EQ(cells(menu, 10, 15, 19), "Paris, on the Seine");  // shown after a wrong answer too
-  EXPECT_EQ(cells(menu, 28, 24, 10), " Continue ");  // no information: Continue / Quit
+  EXPECT_EQ(cells(menu, 28, 24, 10), " Continue ");           // no information: Continue / Quit
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-mode kit on the test machine: boxes, direct writes, windows that restore
 // what they cover, the message box, console output and line input, the beep.
 #include <gtest/gtest.h>
@@ -36,10 +37,8 @@ struct BoxChars {
 
 TEST(FillBox, EveryStyle) {
   const BoxChars cases[] = {
-      {0, ' ', ' ', ' ', ' ', ' ', ' ', ' '},
-      {1, 218, 196, 191, 179, 192, 196, 217},
-      {2, 201, 205, 187, 186, 200, 205, 188},
-      {3, 214, 196, 183, 186, 211, 196, 189},
+      {0, ' ', ' ', ' ', ' ', ' ', ' ', ' '}, {1, 218, 196, 191, 179, 192, 196, 217},
+      {2, 201, 205, 187, 186, 200, 205, 188}, {3, 214, 196, 183, 186, 211, 196, 189},
       {4, 213, 205, 184, 179, 212, 205, 190},
   };
   for (const BoxChars& b : cases) {
@@ -137,7 +136,10 @@ TEST(CursorShape, Letters) {
   const struct {
     char letter;
     CursorShape shape;
-  } cases[] = {{'F', CursorShape::FullBlock}, {'H', CursorShape::HalfBlock}, {'O', CursorShape::Off}, {'N', CursorShape::Normal}};
+  } cases[] = {{'F', CursorShape::FullBlock},
+               {'H', CursorShape::HalfBlock},
+               {'O', CursorShape::Off},
+               {'N', CursorShape::Normal}};
   for (const auto& c : cases) {
     setCursorShape(c.letter);
     EXPECT_EQ(video().cursorShape, c.shape) << c.letter;
@@ -353,9 +355,9 @@ TEST(ConsoleReadLine, EchoBackspaceAndEnter) {
   console::setAttr(0x0F);
   m.type("abc");
   m.key(key::Backspace);
-  m.key(key::F1);  // an extended key gives no character
+  m.key(key::F1);      // an extended key gives no character
   m.keystroke(27, 1);  // nor does Esc
-  m.click(1);  // the mouse is not read at all
+  m.click(1);          // the mouse is not read at all
   m.type("d");
   m.key(key::Enter);
   m.key('z');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/list_browser.h"
 
 #include <gtest/gtest.h>
@@ -191,10 +192,10 @@ TEST(ListBrowserKeys, MovesOfTheBarAndThePage) {
 TEST(ListBrowserKeys, MouseMovesChoosesAndLeaves) {
   TestMachine m;
   ListTable list = fillList(30);
-  m.wheel(+1);            // mouse down
+  m.wheel(+1);  // mouse down
   m.wheel(+1);
-  m.wheel(-1);            // mouse up
-  m.mouseMove(3, 0);      // mouse right: nothing
+  m.wheel(-1);               // mouse up
+  m.mouseMove(3, 0);         // mouse right: nothing
   m.mouseMove(-1, 0, 2000);  // mouse left: nothing
   m.click(1, 3000);
   int top = 1, current = 1;
@@ -250,7 +251,10 @@ TEST(ListBrowserEmpty, FrameWithoutInsideAndEveryWayOutGivesZero) {
     EXPECT_EQ(top, 1);
     EXPECT_EQ(current, 1);
     EXPECT_TRUE(m.terminal.script.empty());
-    EXPECT_TRUE(textAt(33, 5, "X\xC9\xCD\xCD\xCD" "Files" "\xCD\xCD\xCD\xBBX"));
+    EXPECT_TRUE(textAt(33, 5,
+                       "X\xC9\xCD\xCD\xCD"
+                       "Files"
+                       "\xCD\xCD\xCD\xBBX"));
     EXPECT_TRUE(textAt(33, 6, "X\xC8" + std::string(11, '\xCD') + "\xBCX"));
     EXPECT_TRUE(textAt(34, 7, "XXXXXXXXXXXXX"));  // no inside, nothing cleared below
     EXPECT_TRUE(textAt(1, 1, "XXXX"));
@@ -259,7 +263,6 @@ TEST(ListBrowserEmpty, FrameWithoutInsideAndEveryWayOutGivesZero) {
     EXPECT_EQ(video().cursorShape, CursorShape::Normal);
   }
 }
-
 
 TEST(ListBrowserPage, DownChangesOnlyTheTwoBarLines) {
   TestMachine m;

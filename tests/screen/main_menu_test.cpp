@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu over the shaded screen, and the file list of a kind.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -46,7 +47,7 @@ TEST(MainMenu, FourEndsAtOnceOverTheShadedScreen) {
   EXPECT_EQ(cell(26, 11).attr, 0x00);  // shadow
   EXPECT_EQ(cell(26, 19).attr, 0x00);
   EXPECT_EQ(cell(50, 19).attr, 0x00);
-  EXPECT_EQ(cell(51, 19).ch, 178);     // the shadow ends two columns short of the box
+  EXPECT_EQ(cell(51, 19).ch, 178);  // the shadow ends two columns short of the box
   std::string title;
   for (int c = 29; c < 29 + 21; ++c) title.push_back(static_cast<char>(cell(c, 11).ch));
   EXPECT_EQ(title, " QUIZ  and TEST MENU ");
@@ -72,7 +73,7 @@ TEST(MainMenu, KindWithoutFilesShowsNoFilesAndComesBackOnThatItem) {
   TestMachine m;
   InFolder folder;
   folder.touch("GEO.QIZ");
-  m.key('2', soon(m));        // Tests: no .tst file here
+  m.key('2', soon(m));             // Tests: no .tst file here
   m.key(key::Space, soon(m) + 1);  // closes the message
   m.key(key::Enter, soon(m) + 2);  // the menu is back on Tests: Enter opens it again
   m.key(key::Space, soon(m) + 3);
@@ -149,10 +150,15 @@ TEST(ChooseQuizFile, NamesAreShownInCodePage437AndOpenedByTheirOwnNames) {
     std::string opened;  // what the driver gets
   } cases[] = {
       {"GEO.QIZ", "GEO", "GEO.qiz"},
-      {"\xC3\x84rger.QIZ", "\x8Erger", "\xC3\x84rger.QIZ"},                      // Ä is 142
-      {"Stra\xC3\x9F" "e.qiz", "Stra\xE1" "e", "Stra\xC3\x9F" "e.qiz"},           // ß as 225
+      {"\xC3\x84rger.QIZ", "\x8Erger", "\xC3\x84rger.QIZ"},  // Ä is 142
+      {"Stra\xC3\x9F"
+       "e.qiz",
+       "Stra\xE1"
+       "e",
+       "Stra\xC3\x9F"
+       "e.qiz"},                                                               // ß as 225
       {"\xE6\x97\xA5\xE6\x9C\xAC.QIZ", "??", "\xE6\x97\xA5\xE6\x9C\xAC.QIZ"},  // no such
-      {"\xC4rger.QIZ", "\xC4rger", "\xC4rger.qiz"},  // not UTF-8: its bytes, as stored
+      {"\xC4rger.QIZ", "\xC4rger", "\xC4rger.qiz"},                            // not UTF-8: its bytes, as stored
       {longStem + ".QIZ", std::string(60, 'A'), longStem + ".QIZ"},
   };
   for (const auto& c : cases) folder.touch(c.file);
@@ -170,8 +176,8 @@ TEST(ChooseQuizFile, NamesAreShownInCodePage437AndOpenedByTheirOwnNames) {
     // far as the list's width of 8 characters goes.
     bool shown = false;
     for (int row = 6; row <= 11; ++row)
-      shown = shown || rowText(row).find("\xBA  " + (c->entry + "        ").substr(0, 8) + " \xBA") !=
-                           std::string::npos;
+      shown = shown ||
+              rowText(row).find("\xBA  " + (c->entry + "        ").substr(0, 8) + " \xBA") != std::string::npos;
     EXPECT_TRUE(shown) << dumpScreen();
   }
 }

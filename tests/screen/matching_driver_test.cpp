@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matching driver and a whole play on the test machine, from quiz files made byte
 // by byte: the title screen, the count prompt, pages, results, review, the notice for
 // too few questions.
@@ -20,12 +21,15 @@ MatchingFixture quizOf(int questions) {
   f.header.title = "Capitals";
   f.header.author = "Ann Lee";
   for (int k = 0; k < 10; ++k) f.header.resultLines[k] = "Band " + std::to_string(k + 1);
-  for (int i = 1; i <= questions; ++i) f.questions.push_back({"Q" + std::to_string(i), "A" + std::to_string(i), 0});
+  for (int i = 1; i <= questions; ++i)
+    f.questions.push_back({"Q" + std::to_string(i), "A" + std::to_string(i), 0});
   return f;
 }
 
 struct QuizFile {
-  explicit QuizFile(const MatchingFixture& f) : name(dir.path("CAPITALS.QIZ")) { writeBytes(name, matchingFileBytes(f)); }
+  explicit QuizFile(const MatchingFixture& f) : name(dir.path("CAPITALS.QIZ")) {
+    writeBytes(name, matchingFileBytes(f));
+  }
   TempDir dir;
   std::string name;
 };
@@ -67,7 +71,7 @@ TEST(MatchingPlay, ReplyOfOnePlaysTwoAndTheResultLineIsShown) {
   m.type("1");
   m.key(key::Enter);
   pairPage(m, f, 2, true);
-  m.key(key::Enter);                     // Continue
+  m.key(key::Enter);                       // Continue
   m.key(key::Space, m.clock.now + 30000);  // ends the closing wait early
   playMatchingQuiz(quiz, header, buildTitleLine(header), 10);
   // Two right of two: band 10, its message centred in the 73-character field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One matching page played with scripted keys and the mouse: labels, colours, the
 // cursor rules, the judging sounds and the score bar.
 #include <gtest/gtest.h>
@@ -163,8 +164,8 @@ TEST(MatchingPage, ChosenQuestionBlinksWhileTheAnswerIsPicked) {
   m.key(key::Enter);  // choose question 1, then the script runs out while the answer is picked
   PlayTally tally{0, 2, true};
   EXPECT_THROW(playMatchingPage(page, kTitleLine, tally), ScriptExhausted);
-  EXPECT_TRUE(attrIn(14, 3, 23, 3, 0xF1));  // blinking blue on light grey
-  EXPECT_TRUE(attrIn(10, 3, 12, 3, 0x07));  // its label no longer highlighted
+  EXPECT_TRUE(attrIn(14, 3, 23, 3, 0xF1));    // blinking blue on light grey
+  EXPECT_TRUE(attrIn(10, 3, 12, 3, 0x07));    // its label no longer highlighted
   EXPECT_TRUE(attrIn(10, 11, 12, 11, 0x4E));  // the answer cursor yellow on red
   EXPECT_TRUE(textAt(5, 24, "Use Arrow keys or Mouse to move.  <ENTER> or Mouse Left Button to select."));
   EXPECT_TRUE(attrIn(1, 24, 80, 25, 0x30));

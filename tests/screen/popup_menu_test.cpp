@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pop-up menu with the main menu's settings: where it stands, its colours and
 // shadow, and what every key and mouse event does to the bar.
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The rewards of a result line on the test machine: tunes and voices heard on the
 // recording speaker against the test clock, programs run through the test host behind
 // the question window, and the caution window of the voice reward.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/video.h"
@@ -26,7 +27,9 @@ class InFolder {
  public:
   InFolder() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir.dir()); }
   ~InFolder() { std::filesystem::current_path(old_); }
-  void write(const std::string& name, const std::string& bytes) { std::ofstream(dir.path(name), std::ios::binary) << bytes; }
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir.path(name), std::ios::binary) << bytes;
+  }
   TempDir dir;
 
  private:
@@ -221,12 +224,8 @@ TEST(ProgramReward, TheQuestionWindowAndItsAnswers) {
     std::vector<KeyCode> keys;
     bool runs;
   } cases[] = {
-      {{'y'}, true},
-      {{'Y'}, true},
-      {{'n'}, false},
-      {{key::Enter}, false},
-      {{key::Esc}, false},
-      {{key::LeftButton}, false},
+      {{'y'}, true},         {{'Y'}, true},       {{'n'}, false},
+      {{key::Enter}, false}, {{key::Esc}, false}, {{key::LeftButton}, false},
   };
   for (const auto& c : cases) {
     TestMachine m;
@@ -266,7 +265,7 @@ TEST(ProgramReward, TheQuestionWindowAsDrawn) {
 
 TEST(ProgramReward, KeysTypedBeforeTheQuestionDoNotAnswerIt) {
   TestMachine m;
-  m.key('y');  // already waiting when the window opens
+  m.key('y');                      // already waiting when the window opens
   m.mouseMove(3, 1, kAnswerable);  // moving the mouse is no answer
   m.key('n', kAnswerable);
   runProgramReward("game");

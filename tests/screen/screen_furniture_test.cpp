@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/screen_furniture.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ TEST(FramedWindow, TitleIsCutToTheWidthAndPlacedByItsFormula) {
     std::string shown;  // the whole top border from x1 to x2
   };
   const Case cases[] = {
-      {1, 10, "AB", 5, "abbbABbbbc"},            // (9 - 2) div 2 + 1 = 4 to the right of x1
-      {1, 11, "AB", 6, "abbbbABbbbc"},           // (10 - 2) div 2 + 1 = 5: one more on the left
+      {1, 10, "AB", 5, "abbbABbbbc"},              // (9 - 2) div 2 + 1 = 4 to the right of x1
+      {1, 11, "AB", 6, "abbbbABbbbc"},             // (10 - 2) div 2 + 1 = 5: one more on the left
       {1, 11, "ABCDEFGHIJKLM", 2, "aABCDEFGHIJ"},  // cut to x2 - x1 = 10, over the corner
       {34, 46, "Files", 38, "abbbFilesbbbc"},
   };
@@ -109,7 +110,10 @@ TEST(TextPanel, FrameWithoutInsideClearsNothing) {
   EXPECT_EQ(w.y1, 1);
   EXPECT_EQ(w.x2, 80);
   EXPECT_EQ(w.y2, 25);
-  EXPECT_TRUE(textAt(34, 5, "\xC9\xCD\xCD\xCD" "Files" "\xCD\xCD\xCD\xBB"));
+  EXPECT_TRUE(textAt(34, 5,
+                     "\xC9\xCD\xCD\xCD"
+                     "Files"
+                     "\xCD\xCD\xCD\xBB"));
   EXPECT_TRUE(textAt(34, 6, "\xC8" + std::string(11, '\xCD') + "\xBC"));
   EXPECT_TRUE(textAt(1, 1, "XXXX"));
   EXPECT_TRUE(textAt(40, 12, "X"));
@@ -120,8 +124,8 @@ TEST(TitleBar, StandardBackground) {
   fillScreenWith('X', 0x47);
   drawTitleBar(" Review the Questions ", BarHeight::ToRow23, BarInside::Shaded);
   // (79 - 22) div 2 + 1 = 29 to the right of column 1.
-  EXPECT_TRUE(textAt(1, 1, "\xC9" + std::string(28, '\xCD') + " Review the Questions " +
-                               std::string(28, '\xCD') + "\xBB"));
+  EXPECT_TRUE(textAt(
+      1, 1, "\xC9" + std::string(28, '\xCD') + " Review the Questions " + std::string(28, '\xCD') + "\xBB"));
   EXPECT_TRUE(attrIn(1, 1, 80, 1, 0x1F));
   EXPECT_TRUE(attrIn(1, 2, 1, 22, 0x1F));
   EXPECT_TRUE(attrIn(80, 2, 80, 22, 0x1F));
@@ -200,8 +204,8 @@ TEST(ContinueLine, PromptOnCyanRows) {
   fillScreenWith('X', 0x47);
   moveCursor(5, 7);
   showContinueLine();
-  EXPECT_TRUE(textAt(1, 24, std::string(16, ' ') + "Press any key or Mouse Right Button to continue" +
-                                std::string(17, ' ')));
+  EXPECT_TRUE(textAt(
+      1, 24, std::string(16, ' ') + "Press any key or Mouse Right Button to continue" + std::string(17, ' ')));
   EXPECT_TRUE(textAt(1, 25, std::string(80, ' ')));
   EXPECT_TRUE(attrIn(1, 24, 80, 25, 0x30));
   EXPECT_TRUE(textAt(1, 23, "XXXX"));

@@ -168,10 +168,13 @@ TEST(SoundModes, OptionWinsOverTheEnvironmentAndSshMeansRemote) {
     std::vector<std::string> args;
     std::string message;
   } refusals[] = {
-      {{"--sound=loud"}, "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
-      {{"--sound", "loud"}, "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
+      {{"--sound=loud"},
+       "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
+      {{"--sound", "loud"},
+       "quizplayer: --sound takes auto, card, bell or off, not 'loud' (see quizplayer --help)\n"},
       {{"--sound"}, "quizplayer: --sound takes auto, card, bell or off (see quizplayer --help)\n"},
-      {{"--sound=Bell", "Q.QIZ"}, "quizplayer: --sound takes auto, card, bell or off, not 'Bell' (see quizplayer --help)\n"},
+      {{"--sound=Bell", "Q.QIZ"},
+       "quizplayer: --sound takes auto, card, bell or off, not 'Bell' (see quizplayer --help)\n"},
       {{"--soundcard"}, "quizplayer: unknown option '--soundcard' (see quizplayer --help)\n"},
   };
   for (const auto& r : refusals) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshots' drawing: the terminal's colours back to the PC's, frames that close,
 // and what a cell turns into.
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@ VTermColor indexed(uint8_t i) {
 TEST(PcColour, TheTerminalsColoursGoBackToThePcPalette) {
   // The 256-colour entries nearest to the VGA palette, as a player draws with them.
   const uint8_t vga256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(pcColour(indexed(vga256[pc]), true), pc) << "entry " << int(vga256[pc]);
+  for (int pc = 0; pc < 16; ++pc)
+    EXPECT_EQ(pcColour(indexed(vga256[pc]), true), pc) << "entry " << int(vga256[pc]);
   // The 16 ANSI colours number red before blue.
   const int fromAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (uint8_t ansi = 0; ansi < 16; ++ansi) EXPECT_EQ(pcColour(indexed(ansi), false), fromAnsi[ansi]) << int(ansi);
+  for (uint8_t ansi = 0; ansi < 16; ++ansi)
+    EXPECT_EQ(pcColour(indexed(ansi), false), fromAnsi[ansi]) << int(ansi);
   VTermColor fg, bg;
   vterm_color_indexed(&fg, 0);
   fg.type = VTERM_COLOR_DEFAULT_FG;
@@ -74,8 +77,8 @@ TEST(FrameCharacters, EveryStrokeEndsAtTheCellsEdgeOrOnAnotherStroke) {
         bool onAnother = false;
         for (size_t j = 0; j < strokes.size(); ++j)
           if (j != i && strokes[j].contains(x, y)) onAnother = true;
-        EXPECT_TRUE(atEdge || onAnother) << "U+" << std::hex << uint32_t(ch) << std::dec << ": loose end at " << x
-                                         << "," << y;
+        EXPECT_TRUE(atEdge || onAnother)
+            << "U+" << std::hex << uint32_t(ch) << std::dec << ": loose end at " << x << "," << y;
       }
     }
   }
@@ -86,22 +89,27 @@ TEST(RenderSvg, CellsBecomeRunsOfColourShapesAndEscapedText) {
   s.rows = 2;
   s.cols = 4;
   s.cells = {
-      {U'&', 15, 4, true}, {U'<', 14, 4, false}, {U'▓', 1, 0, false}, {U'▓', 1, 0, false},
+      {U'&', 15, 4, true}, {U'<', 14, 4, false}, {U'▓', 1, 0, false},  {U'▓', 1, 0, false},
       {U' ', 7, 3, false}, {U' ', 7, 3, false},  {U'█', 12, 3, false}, {U'é', 0, 3, false},
   };
   s.cursor = std::pair{2, 4};
   std::string svg = renderSvg(s);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"36\" height=\"32\"", 0), 0u) << svg;
   // One rectangle a run of one background.
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"18\" height=\"16\" fill=\"#AA0000\"/>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"16\" width=\"36\" height=\"16\" fill=\"#00AAAA\"/>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"18\" height=\"16\" fill=\"#AA0000\"/>"), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"16\" width=\"36\" height=\"16\" fill=\"#00AAAA\"/>"), std::string::npos)
+      << svg;
   // The shade as one run over a dot pattern in its colour; the block as a filled cell.
   EXPECT_NE(svg.find("<pattern id=\"s3_1\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<rect x=\"18\" y=\"0\" width=\"18\" height=\"16\" fill=\"url(#s3_1)\"/>"), std::string::npos)
+  EXPECT_NE(svg.find("<rect x=\"18\" y=\"0\" width=\"18\" height=\"16\" fill=\"url(#s3_1)\"/>"),
+            std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<rect x=\"18\" y=\"16\" width=\"9\" height=\"16\" fill=\"#FF5555\"/>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<rect x=\"18\" y=\"16\" width=\"9\" height=\"16\" fill=\"#FF5555\"/>"), std::string::npos)
+      << svg;
   // Text escaped for XML, centred in its cell, blinking where the cell blinks.
-  EXPECT_NE(svg.find("<text x=\"4\" y=\"12\" fill=\"#FFFFFF\" class=\"b\">&amp;</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text x=\"4\" y=\"12\" fill=\"#FFFFFF\" class=\"b\">&amp;</text>"), std::string::npos)
+      << svg;
   EXPECT_NE(svg.find("<text x=\"13\" y=\"12\" fill=\"#FFFF55\">&lt;</text>"), std::string::npos) << svg;
   EXPECT_NE(svg.find("<text x=\"31\" y=\"28\" fill=\"#000000\">\xC3\xA9</text>"), std::string::npos) << svg;
   // Blanks draw nothing but their background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random-event soak: the real player in a pseudo-terminal, fed random keys, mouse
 // reports with any numbers at all, pastes, resizes, suspends (Ctrl-Z) and stops from
 // outside (SIGSTOP), from a seed. Every few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal that stands between the program and the test terminal: it keeps every
 // screen shown and can change video memory as it is shown, as if someone else had
@@ -14,7 +15,9 @@ namespace qp::test {
 
 class FrameRecorder final : public Terminal {
  public:
-  explicit FrameRecorder(TestMachine& m) : m_(m) { installMachine({this, &m.clock, &m.speaker, &m.random, &m.host}); }
+  explicit FrameRecorder(TestMachine& m) : m_(m) {
+    installMachine({this, &m.clock, &m.speaker, &m.random, &m.host});
+  }
   void present(const VideoMemory& screen) override {
     if (onPresent) onPresent(frames.size());
     frames.push_back(video());

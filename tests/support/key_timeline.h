@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys one second apart on the test clock, so that each screen can be read back as the
 // user saw it just before the next key.

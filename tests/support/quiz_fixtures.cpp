@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/quiz_fixtures.h"
 
 #include <filesystem>
@@ -35,8 +36,7 @@ using Bytes = std::vector<uint8_t>;
 // A counted string at `at`: length byte, characters, filler to the end of the slot.
 void putText(Bytes& bytes, size_t at, size_t capacity, const std::string& text, uint8_t filler) {
   if (text.size() > capacity)
-    throw std::invalid_argument("fixture text longer than its slot of " +
-                                std::to_string(capacity) + ": " + text);
+    throw std::invalid_argument("fixture text longer than its slot of " + std::to_string(capacity) + ": " + text);
   bytes[at] = static_cast<uint8_t>(text.size());
   for (size_t i = 0; i < capacity; ++i)
     bytes[at + 1 + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : filler;
@@ -48,9 +48,8 @@ void fill(Bytes& bytes, size_t at, size_t width, uint8_t value) {
 
 // The two kinds of one question a screen share the header layout: slots of 61 bytes at
 // 0, 61, 122, 183 and seven slots of 66 bytes at infoAt, the review flag last.
-void putChoiceHeader(Bytes& bytes, size_t recordSize, size_t authorAt, size_t authorCapacity,
-                     size_t infoAt, const QuizHeader& h, uint8_t reviewAllowed,
-                     uint8_t reserved, uint8_t filler) {
+void putChoiceHeader(Bytes& bytes, size_t recordSize, size_t authorAt, size_t authorCapacity, size_t infoAt,
+                     const QuizHeader& h, uint8_t reviewAllowed, uint8_t reserved, uint8_t filler) {
   fill(bytes, 0, 2 * recordSize, filler);  // the slots the player never reads
   putText(bytes, 0, 60, h.title, filler);
   putText(bytes, authorAt, authorCapacity, h.author, filler);
@@ -95,15 +94,13 @@ std::vector<uint8_t> matchingFileBytes(const MatchingFixture& quiz) {
 std::vector<uint8_t> multipleChoiceFileBytes(const MultipleChoiceFixture& quiz) {
   const size_t size = 1053;
   Bytes bytes((2 + quiz.questions.size()) * size, 0);
-  putChoiceHeader(bytes, size, 244, 60, 590, quiz.header, quiz.reviewAllowed, quiz.reserved,
-                  quiz.filler);
+  putChoiceHeader(bytes, size, 244, 60, 590, quiz.header, quiz.reviewAllowed, quiz.reserved, quiz.filler);
   for (size_t i = 0; i < quiz.questions.size(); ++i) {
     const MultipleChoiceRecord& q = quiz.questions[i];
     size_t at = (i + 2) * size;
     for (size_t k = 0; k < 4; ++k) putText(bytes, at + 61 * k, 60, q.questionLines[k], quiz.filler);
     putText(bytes, at + 244, 60, q.rightAnswer, quiz.filler);
-    for (size_t k = 0; k < 4; ++k)
-      putText(bytes, at + 305 + 61 * k, 60, q.wrongAnswers[k], quiz.filler);
+    for (size_t k = 0; k < 4; ++k) putText(bytes, at + 305 + 61 * k, 60, q.wrongAnswers[k], quiz.filler);
     putText(bytes, at + 549, 40, q.reviewCaption, quiz.filler);
     for (size_t k = 0; k < 7; ++k) putText(bytes, at + 590 + 66 * k, 65, q.infoLines[k], quiz.filler);
     bytes[at + 1052] = quiz.reserved;
@@ -115,15 +112,13 @@ std::vector<uint8_t> multipleChoiceFileBytes(const MultipleChoiceFixture& quiz) 
 std::vector<uint8_t> typedAnswerFileBytes(const TypedAnswerFixture& quiz) {
   const size_t size = 998;
   Bytes bytes((2 + quiz.questions.size()) * size, 0);
-  putChoiceHeader(bytes, size, 305, 20, 535, quiz.header, quiz.reviewAllowed, quiz.reserved,
-                  quiz.filler);
+  putChoiceHeader(bytes, size, 305, 20, 535, quiz.header, quiz.reviewAllowed, quiz.reserved, quiz.filler);
   for (size_t i = 0; i < quiz.questions.size(); ++i) {
     const TypedAnswerRecord& q = quiz.questions[i];
     size_t at = (i + 2) * size;
     for (size_t k = 0; k < 4; ++k) putText(bytes, at + 61 * k, 60, q.questionLines[k], quiz.filler);
     putText(bytes, at + 244, 60, q.answerText, quiz.filler);
-    for (size_t k = 0; k < 9; ++k)
-      putText(bytes, at + 305 + 21 * k, 20, q.acceptedAnswers[k], quiz.filler);
+    for (size_t k = 0; k < 9; ++k) putText(bytes, at + 305 + 21 * k, 20, q.acceptedAnswers[k], quiz.filler);
     putText(bytes, at + 494, 40, q.reviewCaption, quiz.filler);
     for (size_t k = 0; k < 7; ++k) putText(bytes, at + 535 + 66 * k, 65, q.infoLines[k], quiz.filler);
     bytes[at + 997] = quiz.reserved;
@@ -132,8 +127,7 @@ std::vector<uint8_t> typedAnswerFileBytes(const TypedAnswerFixture& quiz) {
   return bytes;
 }
 
-MultipleChoiceRecord multipleChoiceQuestion(const std::string& question,
-                                            const std::string& rightAnswer,
+MultipleChoiceRecord multipleChoiceQuestion(const std::string& question, const std::string& rightAnswer,
                                             const std::string& caption, const std::string& info) {
   MultipleChoiceRecord r;
   r.questionLines[0] = question;
@@ -144,13 +138,12 @@ MultipleChoiceRecord multipleChoiceQuestion(const std::string& question,
 }
 
 TypedAnswerRecord typedAnswerQuestion(const std::string& question, const std::string& answerText,
-                                      const std::vector<std::string>& accepted,
-                                      const std::string& caption, const std::string& info) {
+                                      const std::vector<std::string>& accepted, const std::string& caption,
+                                      const std::string& info) {
   TypedAnswerRecord r;
   r.questionLines[0] = question;
   r.answerText = answerText;
-  for (size_t k = 0; k < accepted.size() && k < r.acceptedAnswers.size(); ++k)
-    r.acceptedAnswers[k] = accepted[k];
+  for (size_t k = 0; k < accepted.size() && k < r.acceptedAnswers.size(); ++k) r.acceptedAnswers[k] = accepted[k];
   r.reviewCaption = caption;
   r.infoLines[0] = info;
   return r;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Quiz files made byte by byte from plain values, without quizmake, and a temporary
 // directory to put them in. The builders lay the records out on their own, from the
@@ -40,9 +41,9 @@ std::vector<uint8_t> readBytes(const std::string& path);
 // bytes afterwards (the *Offset helpers say where).
 struct MatchingFixture {
   QuizHeader header;
-  std::string unreadSlot;            // the answer slot of record 11, never shown
+  std::string unreadSlot;             // the answer slot of record 11, never shown
   std::vector<QuizRecord> questions;  // with their reserved bytes
-  uint8_t headerReserved = 0;        // the reserved byte of records 0..11
+  uint8_t headerReserved = 0;         // the reserved byte of records 0..11
   uint8_t filler = 0;
   std::vector<uint8_t> trailing;  // bytes after the last whole record
 };
@@ -71,13 +72,10 @@ struct TypedAnswerFixture {
 std::vector<uint8_t> typedAnswerFileBytes(const TypedAnswerFixture& quiz);
 
 // A question that the review scans list: a caption and one line of information.
-MultipleChoiceRecord multipleChoiceQuestion(const std::string& question,
-                                            const std::string& rightAnswer,
-                                            const std::string& caption = "",
-                                            const std::string& info = "");
+MultipleChoiceRecord multipleChoiceQuestion(const std::string& question, const std::string& rightAnswer,
+                                            const std::string& caption = "", const std::string& info = "");
 TypedAnswerRecord typedAnswerQuestion(const std::string& question, const std::string& answerText,
-                                      const std::vector<std::string>& accepted,
-                                      const std::string& caption = "",
+                                      const std::vector<std::string>& accepted, const std::string& caption = "",
                                       const std::string& info = "");
 
 }  // namespace qp::test

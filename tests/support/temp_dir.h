@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one temporary directory of the tests, the end-to-end harness and the benchmark.
 // Header-only, so that every test program and the benchmark can use it without

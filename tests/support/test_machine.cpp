@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/test_machine.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/pc_input.h"
-#include "platform/waiting_points.h"
 #include "platform/video.h"
+#include "platform/waiting_points.h"
 #include "ui/kit.h"
 
 namespace qp::test {
@@ -61,8 +62,8 @@ void RecordingSpeaker::voiceOff() {
 
 std::string TestHost::findProgramInCurrentFolder(const std::string& name) {
   for (const std::string& p : programsHere)
-    if (p.size() == name.size() &&
-        std::equal(p.begin(), p.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+    if (p.size() == name.size() && std::equal(p.begin(), p.end(), name.begin(),
+                                              [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
       return p;
   return {};
 }
@@ -130,12 +131,14 @@ void TestMachine::mouseJump(int dx, int dy, uint64_t atMs) {
 
 void TestMachine::mousePress(int button, uint64_t atMs) {
   pointerReported_ = true;
-  terminal.push(InputEvent::mouse(InputEvent::Kind::MousePress, pointerX, pointerY, static_cast<uint8_t>(button)), atMs);
+  terminal.push(InputEvent::mouse(InputEvent::Kind::MousePress, pointerX, pointerY, static_cast<uint8_t>(button)),
+                atMs);
 }
 
 void TestMachine::mouseRelease(int button, uint64_t atMs) {
   pointerReported_ = true;
-  terminal.push(InputEvent::mouse(InputEvent::Kind::MouseRelease, pointerX, pointerY, static_cast<uint8_t>(button)), atMs);
+  terminal.push(
+      InputEvent::mouse(InputEvent::Kind::MouseRelease, pointerX, pointerY, static_cast<uint8_t>(button)), atMs);
 }
 
 void TestMachine::click(int button, uint64_t atMs) {
@@ -165,7 +168,8 @@ uint8_t charAt(int col, int row) { return video().at(col, row).ch; }
 
 std::string dumpScreen() {
   std::ostringstream out;
-  out << "     " << "1234567890123456789012345678901234567890123456789012345678901234567890123456789\n";
+  out << "     "
+      << "1234567890123456789012345678901234567890123456789012345678901234567890123456789\n";
   for (int r = 1; r <= 25; ++r) {
     char label[8];
     std::snprintf(label, sizeof label, "%2d | ", r);
@@ -191,7 +195,8 @@ std::string dumpScreen() {
   if (got == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "at column " << col << ", row " << row << " expected \""
                                        << cp437ToUtf8(text) << "\" but the screen shows \"" << cp437ToUtf8(got)
-                                       << "\"\n" << dumpScreen();
+                                       << "\"\n"
+                                       << dumpScreen();
 }
 
 ::testing::AssertionResult attrIn(int x1, int y1, int x2, int y2, uint8_t attr) {
@@ -199,7 +204,8 @@ std::string dumpScreen() {
     for (int c = x1; c <= x2; ++c)
       if (attrAt(c, r) != attr) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "cell (%d, %d) has attribute %02X, expected %02X\n", c, r, attrAt(c, r), attr);
+        std::snprintf(buf, sizeof buf, "cell (%d, %d) has attribute %02X, expected %02X\n", c, r, attrAt(c, r),
+                      attr);
         return ::testing::AssertionFailure() << buf << dumpScreen();
       }
   return ::testing::AssertionSuccess();

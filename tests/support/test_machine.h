@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The test machine: a scripted keyboard and mouse, a clock that jumps when the program
 // waits, a speaker that records what it would sound, and a fixed seed. Creating a

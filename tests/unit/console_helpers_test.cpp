@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console helpers: the timed wait on the test clock, the existence test in a
 // temporary directory, the extension cut and the text colours.
 #include <gtest/gtest.h>
@@ -178,7 +179,8 @@ TEST(StripExtension, PartBeforeTheFirstDot) {
     const char* name;
     const char* stripped;
   } cases[] = {
-      {"A.B.C", "A"}, {"NAME", "NAME"}, {"GEOGRAPH.QIZ", "GEOGRAPH"}, {"quiz.", "quiz"}, {".hidden", ""}, {"", ""},
+      {"A.B.C", "A"},    {"NAME", "NAME"}, {"GEOGRAPH.QIZ", "GEOGRAPH"},
+      {"quiz.", "quiz"}, {".hidden", ""},  {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(stripExtension(c.name), c.stripped) << c.name;
 }
@@ -188,8 +190,8 @@ TEST(SetTextColours, BlinkAndBackgroundRange) {
     int fore, back;
     uint8_t attr;
   } cases[] = {
-      {7, 0, 0x07},  {15, 1, 0x1F},  {0, 7, 0x70},   {16, 0, 0x80},  {31, 4, 0xCF},
-      {142, 1, 0x9E}, {14, 9, 0x1E}, {4, 15, 0x74},  {128 + 15, 12, 0xCF},
+      {7, 0, 0x07},   {15, 1, 0x1F}, {0, 7, 0x70},  {16, 0, 0x80},        {31, 4, 0xCF},
+      {142, 1, 0x9E}, {14, 9, 0x1E}, {4, 15, 0x74}, {128 + 15, 12, 0xCF},
   };
   for (const auto& c : cases) {
     TestMachine m;

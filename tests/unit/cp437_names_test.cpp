@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names on the screen: UTF-8 names in code page 437, a stand-in for what it lacks,
 // and names that are not UTF-8 as the bytes they are.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file services in temporary directories: DOS error numbers, record positions,
 // names found under any case, and the directory search with its attributes.
 #include <gtest/gtest.h>
@@ -80,9 +81,12 @@ TEST_F(DosFiles, NothingButARegularFileOpens) {
     const char* name;
     int code;
   } cases[] = {
-      {"PIPE.QIZ", kErrAccessDenied}, {"pipe.qiz", kErrAccessDenied},  // found under any case
-      {"ZERO.QIZ", kErrAccessDenied}, {"NULL.MUS", kErrAccessDenied},
-      {"DIR.QIZ", kErrAccessDenied},  {"SOCK.QIZ", kErrAccessDenied},
+      {"PIPE.QIZ", kErrAccessDenied},
+      {"pipe.qiz", kErrAccessDenied},  // found under any case
+      {"ZERO.QIZ", kErrAccessDenied},
+      {"NULL.MUS", kErrAccessDenied},
+      {"DIR.QIZ", kErrAccessDenied},
+      {"SOCK.QIZ", kErrAccessDenied},
       {"LINK.QIZ", 0},  // a link to a regular file is that file
   };
   for (const auto& c : cases) {
@@ -259,11 +263,21 @@ TEST(MaskMatches, WildcardsWithoutRegardToCase) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.qiz", "GEO.QIZ", true},   {"*.QIZ", "geo.qiz", true},    {"*.qiz", "geo.qizz", false},
-      {"*.qiz", "geoqiz", false},   {"G?O.*", "GEO.TXT", true},    {"G?O.*", "GO.TXT", false},
-      {"*.*", "NAME", true},        {"*.*", "A.B.C", true},        {"quiz.", "QUIZ", true},
-      {"quiz.", "QUIZ.QIZ", false}, {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
-      {"GEO.QIZ", "geo.qiz", true}, {"", "", true},                {"?", "", false},
+      {"*.qiz", "GEO.QIZ", true},
+      {"*.QIZ", "geo.qiz", true},
+      {"*.qiz", "geo.qizz", false},
+      {"*.qiz", "geoqiz", false},
+      {"G?O.*", "GEO.TXT", true},
+      {"G?O.*", "GO.TXT", false},
+      {"*.*", "NAME", true},
+      {"*.*", "A.B.C", true},
+      {"quiz.", "QUIZ", true},
+      {"quiz.", "QUIZ.QIZ", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"GEO.QIZ", "geo.qiz", true},
+      {"", "", true},
+      {"?", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(maskMatches(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
 }

@@ -52,7 +52,8 @@ VideoMemory blankScreen() {
 }
 
 void write(VideoMemory& v, int col, int row, const std::string& text, uint8_t attr) {
-  for (size_t i = 0; i < text.size(); ++i) v.put(col + static_cast<int>(i), row, static_cast<uint8_t>(text[i]), attr);
+  for (size_t i = 0; i < text.size(); ++i)
+    v.put(col + static_cast<int>(i), row, static_cast<uint8_t>(text[i]), attr);
 }
 
 // The frame's top line, double, with a title in it (none: the line alone).
@@ -98,17 +99,18 @@ TEST(FrameWriter, AChangeCostsItsCellsAndTheTerminalsColoursAreKeptBetweenFrames
       // The pen is still the look of the last cell written: no colour sequence.
       {"a cell in the last look", [](VideoMemory& m) { m.put(20, 5, 'x', 0x07); }, "\033[5;20Hx"},
       // Both colours in one sequence; the foreground alone when only it changes.
-      {"another look", [](VideoMemory& m) { m.put(20, 6, 'y', 0x4F); },
-       "\033[6;20H\033[38;5;231;48;5;124my"},
+      {"another look", [](VideoMemory& m) { m.put(20, 6, 'y', 0x4F); }, "\033[6;20H\033[38;5;231;48;5;124my"},
       {"the foreground only", [](VideoMemory& m) { m.put(21, 6, 'z', 0x4E); }, "\033[38;5;227mz"},
       // Apart on a row: a move over what is shown in another look, the shown cells
       // rewritten where they are in the pen and shorter than a move.
-      {"a gap in another look", [](VideoMemory& m) {
+      {"a gap in another look",
+       [](VideoMemory& m) {
          m.put(22, 6, 'q', 0x4E);
          m.put(26, 6, 'r', 0x4E);
        },
        "q\033[3Cr"},
-      {"a gap in the pen", [](VideoMemory& m) {
+      {"a gap in the pen",
+       [](VideoMemory& m) {
          m.put(10, 5, 'A', 0x1E);
          m.put(12, 5, 'C', 0x1E);
        },
@@ -167,10 +169,8 @@ TEST(FrameWriter, EveryAttributeGoesOutAndOnlyALostOneResetsThePen) {
   blinkDim.blink = blinkDim.dim = true;
   const Step steps[] = {
       {bold, "\033(B\033[0;1m"},  // an unknown pen is reset first
-      {boldUnderline, "\033[4m"},
-      {reverse, "\033(B\033[0;7m"},
-      {blinkDim, "\033(B\033[0;2;5m"},
-      {Pen{}, "\033(B\033[0m"},
+      {boldUnderline, "\033[4m"},      {reverse, "\033(B\033[0;7m"},
+      {blinkDim, "\033(B\033[0;2;5m"}, {Pen{}, "\033(B\033[0m"},
   };
   FrameWriter w(xterm256(), kMono, true);
   w.setSize(25, 80);
@@ -329,7 +329,8 @@ TEST(FrameWriter, TheWindowTitleIsTheTopRowsTextAndNothingElse) {
   const std::string start = "\033]2;", end = "\a";
   const size_t at = s.firstFrame.find(start);
   ASSERT_NE(at, std::string::npos);
-  const std::string title = s.firstFrame.substr(at + start.size(), s.firstFrame.find(end, at) - at - start.size());
+  const std::string title = s.firstFrame.substr(at + start.size(),
+                                                s.firstFrame.find(end, at) - at - start.size());
   // Code page 437 glyphs: the bell as a bullet, Esc as an arrow; no control byte.
   EXPECT_EQ(title, "Bells\u2022 and \u2190[31m by Ann");
   for (unsigned char ch : title) EXPECT_GE(ch, 0x20);

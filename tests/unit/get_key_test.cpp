@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // getKey on the test machine: the extended-key rule, the dropped keys, and the mouse
 // read as relative motion from a pointer put back in the middle at every call.
 #include <gtest/gtest.h>
@@ -37,13 +38,13 @@ TEST(ExtendedKeyCode, NamedKeys) {
     const char* name;
     int scan, code;
   } cases[] = {
-      {"Shift-Tab", 15, 143}, {"Alt-Q", 16, 144},   {"Alt-P", 25, 153},      {"Alt-A", 30, 158},
-      {"Alt-L", 38, 166},     {"Alt-Z", 44, 172},   {"Alt-M", 50, 178},      {"F1", 59, 187},
-      {"F10", 68, 196},       {"Home", 71, 199},    {"Up", 72, 200},         {"PgUp", 73, 201},
-      {"Left", 75, 203},      {"Right", 77, 205},   {"End", 79, 207},        {"Down", 80, 208},
-      {"PgDn", 81, 209},      {"Ins", 82, 210},     {"Del", 83, 211},        {"Shift-F1", 84, 212},
-      {"Shift-F10", 93, 221}, {"Ctrl-F1", 94, 222}, {"Ctrl-F10", 103, 231},  {"Alt-F1", 104, 232},
-      {"Alt-F10", 113, 241},  {"F11", 133, 139},    {"F12", 134, 140},       {"Alt-F12", 140, 146},
+      {"Shift-Tab", 15, 143}, {"Alt-Q", 16, 144},   {"Alt-P", 25, 153},     {"Alt-A", 30, 158},
+      {"Alt-L", 38, 166},     {"Alt-Z", 44, 172},   {"Alt-M", 50, 178},     {"F1", 59, 187},
+      {"F10", 68, 196},       {"Home", 71, 199},    {"Up", 72, 200},        {"PgUp", 73, 201},
+      {"Left", 75, 203},      {"Right", 77, 205},   {"End", 79, 207},       {"Down", 80, 208},
+      {"PgDn", 81, 209},      {"Ins", 82, 210},     {"Del", 83, 211},       {"Shift-F1", 84, 212},
+      {"Shift-F10", 93, 221}, {"Ctrl-F1", 94, 222}, {"Ctrl-F10", 103, 231}, {"Alt-F1", 104, 232},
+      {"Alt-F10", 113, 241},  {"F11", 133, 139},    {"F12", 134, 140},      {"Alt-F12", 140, 146},
   };
   for (const auto& c : cases) EXPECT_EQ(extendedKeyCode(c.scan), c.code) << c.name;
 }
@@ -103,7 +104,7 @@ struct MotionCase {
   const char* name;
   int horizontal;  // threshold
   int dx, dy;
-  int code;  // -1: no code
+  int code;           // -1: no code
   bool jump = false;  // one report for the whole move
 };
 

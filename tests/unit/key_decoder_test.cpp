@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal key table: the bytes a terminal sends, the PC keystroke or mouse report
 // they become, and the code getKey makes of them.
 #include <gtest/gtest.h>
@@ -138,11 +139,17 @@ TEST(KeyDecoder, KeyTable) {
       {"Alt-q", "\x1bq", 0, 16, 144},
       {"Alt-Q", "\x1bQ", 0, 16, 144},
       {"Alt-P", "\x1bp", 0, 25, 153},
-      {"Alt-A", "\x1b" "a", 0, 30, 158},
+      {"Alt-A",
+       "\x1b"
+       "a",
+       0, 30, 158},
       {"Alt-L", "\x1bl", 0, 38, 166},
       {"Alt-Z", "\x1bz", 0, 44, 172},
       {"Alt-M", "\x1bm", 0, 50, 178},
-      {"Alt-1", "\x1b" "1", 0, 120, 248},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       0, 120, 248},
       {"Alt-Enter is dropped", "\x1b\r", 0, 28, -1},
       // Plain bytes.
       {"Backspace 0x7F", "\x7f", 8, 0, key::Backspace},
@@ -321,11 +328,9 @@ TEST(KeyDecoder, SequenceCutShortIsEscThenItsBytes) {
     std::string bytes;
     std::vector<int> codes;
   } cases[] = {
-      {"Esc [", "\x1b[", {27, '['}},
-      {"Esc [ 1 ; 5", "\x1b[1;5", {27, '[', '1', ';', '5'}},
+      {"Esc [", "\x1b[", {27, '['}},      {"Esc [ 1 ; 5", "\x1b[1;5", {27, '[', '1', ';', '5'}},
       {"Esc Esc", "\x1b\x1b", {-1}},  // Alt-Esc: dropped by getKey
-      {"Esc O is Alt-O", "\x1bO", {152}},
-      {"X10 report cut short", "\x1b[M ", {27, '[', 'M', ' '}},
+      {"Esc O is Alt-O", "\x1bO", {152}}, {"X10 report cut short", "\x1b[M ", {27, '[', 'M', ' '}},
   };
   for (const auto& c : cases) {
     std::vector<InputEvent> ev = decode(c.bytes, true);
@@ -371,7 +376,8 @@ struct MouseCase {
 };
 
 std::string x10(int b, int x, int y) {
-  return std::string("\x1b[M") + static_cast<char>(32 + b) + static_cast<char>(33 + x) + static_cast<char>(33 + y);
+  return std::string("\x1b[M") + static_cast<char>(32 + b) + static_cast<char>(33 + x) +
+         static_cast<char>(33 + y);
 }
 
 TEST(KeyDecoder, MouseReports) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quiz files far larger than any quiz, mostly holes: the readers read what the title
 // screen needs, in blocks, with positions past 2 GiB, and a damaged tail far away still
 // stops them as exactly as in a small file.
@@ -194,8 +195,8 @@ void titleScreenReads(typename Kind::Record unlisted, typename Kind::Record list
     bool offered;
     int64_t mostRecordsRead;
   } cases[] = {
-      {1, 0, false, kLastListableRecord + 1},  // the header, then questions up to the limit
-      {0, 0, false, 0},                         // never offered: nothing need be read
+      {1, 0, false, kLastListableRecord + 1},      // the header, then questions up to the limit
+      {0, 0, false, 0},                            // never offered: nothing need be read
       {1, 5000, true, 5001 + 1024 * 1024 / size},  // listed far on: the block it is in
       {1, 1, true, 16},                            // the first question listed: its first block
   };

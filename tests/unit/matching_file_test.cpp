@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matching quiz reader against files made byte by byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multiple-choice rules on their own: which answers are offered, the random order
 // they are shown in, and where the information window goes.
 #include <gtest/gtest.h>

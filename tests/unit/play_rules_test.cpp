@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play's arithmetic: page plans, score percentages and bar lengths, result bands,
 // count replies and result lines.
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ TEST(PlanPages, TableOfCounts) {
     int n;
     std::vector<int> sizes;
   } cases[] = {
-      {2, {2}},       {5, {5}},          {8, {8}},          {9, {5, 4}},          {10, {5, 5}},
-      {13, {7, 6}},   {14, {7, 7}},      {15, {8, 7}},      {16, {8, 8}},         {17, {8, 5, 4}},
+      {2, {2}},        {5, {5}},        {8, {8}},           {9, {5, 4}},  {10, {5, 5}},
+      {13, {7, 6}},    {14, {7, 7}},    {15, {8, 7}},       {16, {8, 8}}, {17, {8, 5, 4}},
       {23, {8, 8, 7}}, {24, {8, 8, 8}}, {25, {8, 8, 5, 4}},
   };
   for (const Case& c : cases) EXPECT_EQ(pages(c.n), c.sizes) << "N = " << c.n;
@@ -52,10 +53,10 @@ TEST(Score, PercentRoundsHalvesUpAndBarFollowsTheTable) {
   struct Case {
     int right, asked, percent, cells;
   } cases[] = {
-      {0, 8, 0, 0},     {1, 8, 13, 6},    {5, 8, 63, 31},  {1, 100, 1, 1},   {2, 3, 67, 33},
-      {1, 3, 33, 16},   {10, 10, 100, 49}, {46, 50, 92, 45}, {45, 50, 90, 45}, {93, 100, 93, 45},
-      {91, 100, 91, 45}, {47, 50, 94, 46}, {97, 100, 97, 47}, {49, 50, 98, 48}, {99, 100, 99, 48},
-      {3, 100, 3, 1},   {4, 100, 4, 2},
+      {0, 8, 0, 0},      {1, 8, 13, 6},     {5, 8, 63, 31},    {1, 100, 1, 1},   {2, 3, 67, 33},
+      {1, 3, 33, 16},    {10, 10, 100, 49}, {46, 50, 92, 45},  {45, 50, 90, 45}, {93, 100, 93, 45},
+      {91, 100, 91, 45}, {47, 50, 94, 46},  {97, 100, 97, 47}, {49, 50, 98, 48}, {99, 100, 99, 48},
+      {3, 100, 3, 1},    {4, 100, 4, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scorePercent(c.right, c.asked), c.percent) << c.right << "/" << c.asked;
@@ -80,11 +81,16 @@ TEST(Results, ResultLinesAreMessagesOrRewards) {
     K kind;
     const char* argument;
   } cases[] = {
-      {"Well done!", K::Message, "Well done!"}, {"", K::Message, ""},
-      {"#Ptune", K::Tune, "tune"},             {"#pTUNE.XYZ", K::Tune, "TUNE.XYZ"},
-      {"#v voice ", K::Voice, " voice "},      {"#Ugame", K::Program, "game"},
-      {"#ued,notes.txt", K::Program, "ed,notes.txt"}, {"#X", K::Nothing, ""},
-      {"#", K::Nothing, ""},                   {"# P", K::Nothing, "P"},
+      {"Well done!", K::Message, "Well done!"},
+      {"", K::Message, ""},
+      {"#Ptune", K::Tune, "tune"},
+      {"#pTUNE.XYZ", K::Tune, "TUNE.XYZ"},
+      {"#v voice ", K::Voice, " voice "},
+      {"#Ugame", K::Program, "game"},
+      {"#ued,notes.txt", K::Program, "ed,notes.txt"},
+      {"#X", K::Nothing, ""},
+      {"#", K::Nothing, ""},
+      {"# P", K::Nothing, "P"},
       {"#P", K::Tune, ""},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program rewards: the command's words, their quoting for /bin/sh, and the system host
 // that finds and runs them.
 #include <gtest/gtest.h>
@@ -31,10 +32,17 @@ TEST(ProgramCommand, WordsAndQuoting) {
 // /bin/sh reads every quoted word back as it was: one program, its parameters, nothing
 // run besides, nothing expanded.
 TEST(SystemHost, QuotedWordsReachTheProgramUnchanged) {
-  Words words = {"/bin/sh", "-c",
+  Words words = {"/bin/sh",
+                 "-c",
                  "[ $# = 6 ] && [ \"$1\" = 'a;b' ] && [ \"$2\" = '$(exit 9)' ] && [ \"$3\" = \"it's\" ] && "
                  "[ \"$4\" = '*' ] && [ \"$5\" = '>out' ] && [ \"$6\" = '`false`|x' ]",
-                 "sh", "a;b", "$(exit 9)", "it's", "*", ">out", "`false`|x"};
+                 "sh",
+                 "a;b",
+                 "$(exit 9)",
+                 "it's",
+                 "*",
+                 ">out",
+                 "`false`|x"};
   test::TempDir dir;
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.dir());

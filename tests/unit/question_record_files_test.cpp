@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multiple-choice and typed-answer readers against files made byte by byte. The two
 // formats share their organisation, so most cases run for both kinds.
 #include <gtest/gtest.h>
@@ -24,8 +25,7 @@ struct MultipleChoiceKind {
   static constexpr size_t authorSlot = 60;
   static constexpr size_t infoOffset = 590;
   static std::vector<uint8_t> bytes(const Fixture& f) { return multipleChoiceFileBytes(f); }
-  static Record question(const std::string& q, const std::string& caption = "",
-                         const std::string& info = "") {
+  static Record question(const std::string& q, const std::string& caption = "", const std::string& info = "") {
     return multipleChoiceQuestion(q, "right", caption, info);
   }
   using File = MultipleChoiceFile;
@@ -40,8 +40,7 @@ struct TypedAnswerKind {
   static constexpr size_t authorSlot = 20;
   static constexpr size_t infoOffset = 535;
   static std::vector<uint8_t> bytes(const Fixture& f) { return typedAnswerFileBytes(f); }
-  static Record question(const std::string& q, const std::string& caption = "",
-                         const std::string& info = "") {
+  static Record question(const std::string& q, const std::string& caption = "", const std::string& info = "") {
     return typedAnswerQuestion(q, "answer", {"ANSWER"}, caption, info);
   }
   using File = TypedAnswerFile;
@@ -294,8 +293,8 @@ TEST(ChoiceFiles, HasInformationWhenAnyInfoLineIsNotBlank) {
     std::string text;
     bool expected;
   };
-  for (const Case& c : {Case{0, "", false}, Case{0, "      ", false}, Case{3, "\t", true},
-                        Case{6, "x", true}, Case{0, " a ", true}}) {
+  for (const Case& c : {Case{0, "", false}, Case{0, "      ", false}, Case{3, "\t", true}, Case{6, "x", true},
+                        Case{0, " a ", true}}) {
     SCOPED_TRACE(c.text);
     MultipleChoiceRecord m;
     m.infoLines.fill("  ");

@@ -58,7 +58,7 @@ TEST_F(Startup, MessagesAndTheirWait) {
   };
   for (const auto& c : cases) {
     TestMachine m;
-    video().put(40, 12, 'X', 0x4E);  // whatever was on the screen before
+    video().put(40, 12, 'X', 0x4E);                   // whatever was on the screen before
     EXPECT_EQ(startPlayer(c.argument), 1) << c.name;  // the messages end in failure
     const VideoMemory& shown = m.terminal.shown;
     std::string message = c.message;

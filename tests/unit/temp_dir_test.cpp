@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' temporary directory: where it is made, and that nothing of it stays behind
 // on a machine the tests share with others.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a cell looks on the terminal: the colour depth chosen from what the terminal
 // offers, the colour pair and attributes of an attribute byte at each depth, and the
 // stand-in glyphs of a terminal without UTF-8.
@@ -136,18 +137,18 @@ TEST(NarrowGlyph, StandInsWithoutUtf8) {
     int ch;
     NarrowGlyph glyph;
   } cases[] = {
-      {'A', {L::None, 'A'}},         {' ', {L::None, ' '}},        {'~', {L::None, '~'}},
-      {0, {L::None, ' '}},           {255, {L::None, ' '}},        {179, {L::VLine, ' '}},
-      {186, {L::VLine, ' '}},        {196, {L::HLine, ' '}},       {205, {L::HLine, ' '}},
-      {218, {L::UpperLeft, ' '}},    {201, {L::UpperLeft, ' '}},   {187, {L::UpperRight, ' '}},
-      {200, {L::LowerLeft, ' '}},    {188, {L::LowerRight, ' '}},  {204, {L::LeftTee, ' '}},
-      {185, {L::RightTee, ' '}},     {202, {L::BottomTee, ' '}},   {203, {L::TopTee, ' '}},
-      {206, {L::Plus, ' '}},         {177, {L::Board, ' '}},       {219, {L::Block, ' '}},
-      {254, {L::Block, ' '}},        {248, {L::Degree, ' '}},      {241, {L::PlusMinus, ' '}},
-      {250, {L::Bullet, ' '}},       {16, {L::None, '>'}},         {17, {L::None, '<'}},
-      {24, {L::None, '^'}},          {31, {L::None, 'v'}},         {130, {L::None, 'e'}},
-      {142, {L::None, 'A'}},         {128, {L::None, 'C'}},        {1, {L::None, '.'}},
-      {127, {L::None, '.'}},         {171, {L::None, '.'}},
+      {'A', {L::None, 'A'}},      {' ', {L::None, ' '}},       {'~', {L::None, '~'}},
+      {0, {L::None, ' '}},        {255, {L::None, ' '}},       {179, {L::VLine, ' '}},
+      {186, {L::VLine, ' '}},     {196, {L::HLine, ' '}},      {205, {L::HLine, ' '}},
+      {218, {L::UpperLeft, ' '}}, {201, {L::UpperLeft, ' '}},  {187, {L::UpperRight, ' '}},
+      {200, {L::LowerLeft, ' '}}, {188, {L::LowerRight, ' '}}, {204, {L::LeftTee, ' '}},
+      {185, {L::RightTee, ' '}},  {202, {L::BottomTee, ' '}},  {203, {L::TopTee, ' '}},
+      {206, {L::Plus, ' '}},      {177, {L::Board, ' '}},      {219, {L::Block, ' '}},
+      {254, {L::Block, ' '}},     {248, {L::Degree, ' '}},     {241, {L::PlusMinus, ' '}},
+      {250, {L::Bullet, ' '}},    {16, {L::None, '>'}},        {17, {L::None, '<'}},
+      {24, {L::None, '^'}},       {31, {L::None, 'v'}},        {130, {L::None, 'e'}},
+      {142, {L::None, 'A'}},      {128, {L::None, 'C'}},       {1, {L::None, '.'}},
+      {127, {L::None, '.'}},      {171, {L::None, '.'}},
   };
   for (const auto& c : cases) EXPECT_EQ(narrowGlyph(static_cast<uint8_t>(c.ch)), c.glyph) << "byte " << c.ch;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's string helpers on byte strings in code page 437.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(TextHelpers, UpperCaseTouchesOnlyAsciiLetters) {
       {"abc", "ABC"},
       {"Mixed Case 123", "MIXED CASE 123"},
       {"\x82t\x81", "\x82T\x81"},  // e acute and u umlaut stay as they are
-      {"{|}`@[", "{|}`@["},       // neighbours of the letters
+      {"{|}`@[", "{|}`@["},        // neighbours of the letters
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(upperCase(c.in), c.out) << c.in;
@@ -32,7 +33,8 @@ TEST(TextHelpers, IsBlank) {
   const struct {
     std::string in;
     bool blank;
-  } cases[] = {{"", true}, {" ", true}, {"     ", true}, {" a ", false}, {"\t", false}, {std::string(1, '\0'), false}};
+  } cases[] = {{"", true},     {" ", true},   {"     ", true},
+               {" a ", false}, {"\t", false}, {std::string(1, '\0'), false}};
   for (const auto& c : cases) EXPECT_EQ(isBlank(c.in), c.blank) << "[" << c.in << "]";
 }
 
@@ -43,8 +45,8 @@ TEST(TextHelpers, PadRightPadsOrCuts) {
     char ch;
     std::string out;
   } cases[] = {
-      {"ab", 5, ' ', "ab   "}, {"ab", 5, '.', "ab..."}, {"abcdef", 3, ' ', "abc"},
-      {"ab", 2, ' ', "ab"},    {"ab", 0, ' ', ""},      {"ab", -4, ' ', ""}, {"", 3, '\xc4', "\xc4\xc4\xc4"},
+      {"ab", 5, ' ', "ab   "}, {"ab", 5, '.', "ab..."}, {"abcdef", 3, ' ', "abc"},       {"ab", 2, ' ', "ab"},
+      {"ab", 0, ' ', ""},      {"ab", -4, ' ', ""},     {"", 3, '\xc4', "\xc4\xc4\xc4"},
   };
   for (const auto& c : cases) EXPECT_EQ(padRight(c.in, c.width, c.ch), c.out) << c.in << "/" << c.width;
 }
@@ -56,8 +58,10 @@ TEST(TextHelpers, CentreTextPutsHalfTheFillOnTheLeft) {
     char ch;
     std::string out;
   } cases[] = {
-      {"ab", 6, ' ', "  ab  "},  {"abc", 6, ' ', " abc  "}, {"abc", 8, '*', "**abc***"},
-      {"abcdef", 6, ' ', "abcdef"}, {"abcdefg", 4, ' ', "abcd"}, {"", 3, '-', "---"}, {"x", 0, ' ', ""},
+      {"ab", 6, ' ', "  ab  "},    {"abc", 6, ' ', " abc  "},
+      {"abc", 8, '*', "**abc***"}, {"abcdef", 6, ' ', "abcdef"},
+      {"abcdefg", 4, ' ', "abcd"}, {"", 3, '-', "---"},
+      {"x", 0, ' ', ""},
   };
   for (const auto& c : cases) EXPECT_EQ(centreText(c.in, c.width, c.ch), c.out) << c.in << "/" << c.width;
 }
@@ -67,7 +71,8 @@ TEST(TextHelpers, StripTrailing) {
     std::string in;
     char ch;
     std::string out;
-  } cases[] = {{"ab  ", ' ', "ab"}, {" ab", ' ', " ab"}, {"a--", '-', "a"}, {"   ", ' ', ""}, {"a- ", '-', "a- "}, {"", ' ', ""}};
+  } cases[] = {{"ab  ", ' ', "ab"}, {" ab", ' ', " ab"}, {"a--", '-', "a"},
+               {"   ", ' ', ""},    {"a- ", '-', "a- "}, {"", ' ', ""}};
   for (const auto& c : cases) EXPECT_EQ(stripTrailing(c.in, c.ch), c.out) << c.in;
 }
 
@@ -83,15 +88,36 @@ TEST(TextHelpers, ParseNumber) {
     std::string in;
     long long value;
   } cases[] = {
-      {"12", 12},     {" 12", 12},     {"12 ", 12},   {"+7", 7},       {"-3", -3},     {"0", 0},
-      {"007", 7},     {"abc", 0},      {"12a", 0},    {"1 2", 0},      {"", 0},        {"   ", 0},
-      {"-", 0},       {"+", 0},        {"+-3", 0},    {"--3", 0},
+      {"12", 12},
+      {" 12", 12},
+      {"12 ", 12},
+      {"+7", 7},
+      {"-3", -3},
+      {"0", 0},
+      {"007", 7},
+      {"abc", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"", 0},
+      {"   ", 0},
+      {"-", 0},
+      {"+", 0},
+      {"+-3", 0},
+      {"--3", 0},
       // Not whole numbers: counts never are.
-      {"-3.5", 0},    {"0.25", 0},     {"1e2", 0},    {"2.5E-1", 0},   {".", 0},
+      {"-3.5", 0},
+      {"0.25", 0},
+      {"1e2", 0},
+      {"2.5E-1", 0},
+      {".", 0},
       // Forms the C library reads but that are not numbers to the player.
-      {"inf", 0},     {"-infinity", 0}, {"nan", 0},   {"0x1A", 0},
+      {"inf", 0},
+      {"-infinity", 0},
+      {"nan", 0},
+      {"0x1A", 0},
       // Beyond the range: not a number, rather than a wrapped one.
-      {"99999999999999999999", 0},     {"9223372036854775807", 9223372036854775807LL},
+      {"99999999999999999999", 0},
+      {"9223372036854775807", 9223372036854775807LL},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumber(c.in), c.value) << "[" << c.in << "]";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music language: what each tune text asks of the speaker, step by step.
 #include <gtest/gtest.h>
 
@@ -36,8 +37,14 @@ TEST(TuneText, CommandsLengthsAndLimits) {
       {"cde", beat(262) + beat(294) + beat(330)},
       {"C D E", beat(262)},  // a blank ends the tune
       {"C~D", beat(262)},
-      {"C-", beat(262)}, {"B+", beat(494)}, {"E+", beat(330)}, {"F-", beat(349)},
-      {"C+", beat(277)}, {"D-", beat(277)}, {"A+", beat(466)}, {"G-", beat(370)},
+      {"C-", beat(262)},
+      {"B+", beat(494)},
+      {"E+", beat(330)},
+      {"F-", beat(349)},
+      {"C+", beat(277)},
+      {"D-", beat(277)},
+      {"A+", beat(466)},
+      {"G-", beat(370)},
       // Lengths: the last digit counts, * adds a half, @ a quarter.
       {"C12", note(262, 875, 125)},
       {"C*", note(262, 218, 31)},
@@ -61,10 +68,10 @@ TEST(TuneText, CommandsLengthsAndLimits) {
       {"T300C", note(262, 205, 29)},
       {"T120C", beat(262)},
       {"T056C2", note(262, 1875, 267)},  // 1071.428... x 2 x 0.875 is 1875 exactly, not 1874
-      {"T32TC", note(262, 1640, 234)},  // no two digits: the T alone is passed over
+      {"T32TC", note(262, 1640, 234)},   // no two digits: the T alone is passed over
       {"TC", beat(262)},
-      {"T1", {}},      // the T is passed over and the 1 ends the tune
-      {"T000C", beat(262)},  // tempo 0 is ignored
+      {"T1", {}},                            // the T is passed over and the 1 ends the tune
+      {"T000C", beat(262)},                  // tempo 0 is ignored
       {"T001C9", note(262, 472500, 67500)},  // beyond 65,535 ms: played in full
       // Articulation.
       {"SSC", note(262, 375, 125)},
@@ -98,7 +105,9 @@ TEST(TuneText, AnyBytesEndSafely) {
   text.push_back('\0');
   text += "D";
   EXPECT_EQ(parseTune(text), beat(262));
-  EXPECT_EQ(parseTune("\xC3" "C"), Steps{});
+  EXPECT_EQ(parseTune("\xC3"
+                      "C"),
+            Steps{});
   EXPECT_EQ(parseTune(std::string(255, 'C')).size(), 510u);
 }
 

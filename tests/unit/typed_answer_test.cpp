@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typed-answer rules on their own: the judgement of a typed text against the
 // accepted answers, and the line editor's keys.
 #include <gtest/gtest.h>
@@ -46,8 +47,7 @@ TEST(JudgeTypedAnswer, Cases) {
       {"code 200 beside the answer", accepted({"PARIS"}), "\xC8paris", true},
       {"code 200 inside the answer", accepted({"PARIS"}), "pa\xC8ris", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(judgeTypedAnswer(c.accepted, field(c.typed)), c.right) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(judgeTypedAnswer(c.accepted, field(c.typed)), c.right) << c.what;
 }
 
 // A script of keys from a starting text; the text, cursor and mode after it.
@@ -81,8 +81,11 @@ TEST(AnswerEditor, KeyScripts) {
       {"Ins twice is overwrite again", "ABC", std::vector<KeyCode>{key::Ins, key::Ins} + typing("x"), "xBC", 2},
       {"Del on a letter closes the gap", "ABCD", {key::Right, key::Del}, "ACD", 2},
       {"Del on a blank changes nothing", "AB CD", {key::Right, key::Right, key::Del}, "AB CD", 3},
-      {"Del on a blank keeps the sixtieth", full.substr(0, 3) + " " + full.substr(4),
-       {key::Right, key::Right, key::Right, key::Del}, full.substr(0, 3) + " " + full.substr(4), 4},
+      {"Del on a blank keeps the sixtieth",
+       full.substr(0, 3) + " " + full.substr(4),
+       {key::Right, key::Right, key::Right, key::Del},
+       full.substr(0, 3) + " " + full.substr(4),
+       4},
       {"Del at 60 blanks it", full, {key::End, key::Del}, full.substr(0, 59), 60},
       {"Backspace deletes left of the cursor", "", typing("ABC") + std::vector<KeyCode>{key::Backspace}, "AB", 3},
       {"code 127 is Backspace", "", typing("ABC") + std::vector<KeyCode>{127}, "AB", 3},
@@ -90,14 +93,21 @@ TEST(AnswerEditor, KeyScripts) {
       {"Home then Left stays on 1", "", typing("ABC") + std::vector<KeyCode>{key::Home, key::Left}, "ABC", 1},
       {"Right stops at 60", "", times(70, key::Right), "", 60},
       {"End after the last letter", "AB", {key::End}, "AB", 3},
-      {"End on a blank line", "", typing("A") + std::vector<KeyCode>{key::Left, key::Del, key::Right, key::End}, "",
-       1},
+      {"End on a blank line", "", typing("A") + std::vector<KeyCode>{key::Left, key::Del, key::Right, key::End},
+       "", 1},
       {"End on a full line", full, {key::End}, full, 60},
       {"End skips inner blanks", "A  B", {key::End}, "A  B", 5},
-      {"Up is typed as code 200", "ABC", {key::Up}, "\xC8" "BC", 2},
-      {"mouse codes are typed", "", {key::MouseUp, key::MouseDown, key::MouseLeft, key::MouseRight,
-                                     key::RightButton, key::LeftButton},
-       "\x80\x81\x82\x83\x84\x85", 7},
+      {"Up is typed as code 200",
+       "ABC",
+       {key::Up},
+       "\xC8"
+       "BC",
+       2},
+      {"mouse codes are typed",
+       "",
+       {key::MouseUp, key::MouseDown, key::MouseLeft, key::MouseRight, key::RightButton, key::LeftButton},
+       "\x80\x81\x82\x83\x84\x85",
+       7},
       {"function keys are typed", "", {key::F1, key::PgDn}, "\xBB\xD1", 3},
       {"codes below 32 do nothing", "AB", {key::Tab, 1, 31, key::Enter}, "AB", 1},
       {"Esc clears and starts again", "", typing("ABC") + std::vector<KeyCode>{key::Esc}, "", 1},

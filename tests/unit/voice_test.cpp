@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recorded voice: its bit order, its rate and its length in the rendered stream.
 #include <gtest/gtest.h>
 

@@ -61,7 +61,8 @@ ExportedBank exportAiken(const std::string& fileName, QuizKind kind) {
   if (captions) lost.push_back("the captions");
   if (information) lost.push_back("the information");
   if (!lost.empty())
-    bank.warnings.push_back({fileName, 0, 0, "Aiken has no place for " + namesInText(lost) + ": they are left out"});
+    bank.warnings.push_back(
+        {fileName, 0, 0, "Aiken has no place for " + namesInText(lost) + ": they are left out"});
   bank.text = std::move(out);
   return bank;
 }

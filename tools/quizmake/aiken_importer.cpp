@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "aiken_importer.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ QuizResult importAiken(std::string_view text, const std::string& fileName) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Findings refusals;
   std::vector<ImportedQuestion> questions;
-  auto refuse = [&](int line, const std::string& reason) {
-    refusals.push_back({fileName, line, 0, reason});
-  };
+  auto refuse = [&](int line, const std::string& reason) { refusals.push_back({fileName, line, 0, reason}); };
 
   std::optional<ImportedQuestion> current;
   std::vector<std::pair<char, ImportedText>> options;

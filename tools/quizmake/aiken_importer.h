@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a question bank in the Aiken format: multiple-choice questions, each its text, its
 // answers as "A. ..." or "A) ..." lines, and "ANSWER: A".

@@ -12,7 +12,7 @@
 namespace qp::quizmake {
 
 struct ExportedBank {
-  std::string text;                   // UTF-8; empty when refused
+  std::string text;   // UTF-8; empty when refused
   Findings refusals;  // "question 3: ..." of the quiz file
   Findings warnings;
 };

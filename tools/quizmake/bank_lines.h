@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A question bank read line by line, as its readers and its format check go through it.
 #include <optional>

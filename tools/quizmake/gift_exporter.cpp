@@ -116,9 +116,9 @@ class GiftExport {
     // Review it could offer says something the questions do not.
     if (kind != QuizKind::Matching && !reviewAllowed_ && anyListed_) kept_.push_back("\"review = false\"");
     if (!kept_.empty())
-      bank_.warnings.insert(bank_.warnings.begin(),
-                            {fileName_, 0, 0,
-                             "GIFT has no place for " + namesInText(kept_) + ": they are in comments at the top"});
+      bank_.warnings.insert(
+          bank_.warnings.begin(),
+          {fileName_, 0, 0, "GIFT has no place for " + namesInText(kept_) + ": they are in comments at the top"});
     bank_.text = std::move(out_);
     return std::move(bank_);
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gift_importer.h"
 
 #include <algorithm>
@@ -153,7 +154,8 @@ struct Answer {
   size_t from = 0, end = 0;      // the text, feedback and weight excluded
   size_t feedbackFrom = 0, feedbackEnd = 0;
   bool hasFeedback(const std::string& s) const {
-    return feedbackEnd > feedbackFrom && !trimmed(std::string_view(s).substr(feedbackFrom, feedbackEnd - feedbackFrom)).empty();
+    return feedbackEnd > feedbackFrom &&
+           !trimmed(std::string_view(s).substr(feedbackFrom, feedbackEnd - feedbackFrom)).empty();
   }
   // Some of the credit, or a penalty: the player knows only right and wrong.
   bool partialCredit() const { return weight && *weight != 0 && *weight != 100; }
@@ -217,15 +219,17 @@ class GiftReader {
     while (pos < s.size() && isSpace(s[pos])) ++pos;
     if (s.compare(pos, 2, "::") == 0) {
       size_t close = findUnescaped(s, "::", pos + 2, s.size());
-      if (close == std::string::npos) return refuse(b.lineAt(pos), "the title begun with :: is not closed with ::");
+      if (close == std::string::npos)
+        return refuse(b.lineAt(pos), "the title begun with :: is not closed with ::");
       q.title = {giftText(s, pos + 2, close, TextFormat::Plain).text, b.lineAt(pos)};
       pos = close + 2;
       while (pos < s.size() && isSpace(s[pos])) ++pos;
     }
     // The format names how the question's texts are written, its answers' included.
     TextFormat format = TextFormat::Plain;
-    for (auto [name, f] : {std::pair{"[html]", TextFormat::Html}, std::pair{"[moodle]", TextFormat::Html},
-                           std::pair{"[plain]", TextFormat::Plain}, std::pair{"[markdown]", TextFormat::Markdown}}) {
+    for (auto [name, f] :
+         {std::pair{"[html]", TextFormat::Html}, std::pair{"[moodle]", TextFormat::Html},
+          std::pair{"[plain]", TextFormat::Plain}, std::pair{"[markdown]", TextFormat::Markdown}}) {
       if (s.compare(pos, std::string_view(name).size(), name) == 0) {
         format = f;
         pos += std::string_view(name).size();
@@ -311,7 +315,8 @@ class GiftReader {
     // The question's general feedback ends the answers.
     size_t general = findUnescaped(s, "####", from, end);
     if (general != std::string::npos) {
-      if (!trimmed(std::string_view(s).substr(general + 4, end - general - 4)).empty()) lose("the general feedback");
+      if (!trimmed(std::string_view(s).substr(general + 4, end - general - 4)).empty())
+        lose("the general feedback");
       end = general;
     }
     std::string_view inside = trimmed(std::string_view(s).substr(from, end - from));
@@ -371,16 +376,14 @@ class GiftReader {
       bool isRight = a.mark == '=' ? fullCredit(a) : a.weight && *a.weight >= 100;
       if (a.weight && *a.weight > 0) ++credited;
       if (!isRight) continue;
-      if (right)
-        return refused(b.lineAt(a.from), "a second right answer; a multiple-choice question has one");
+      if (right) return refused(b.lineAt(a.from), "a second right answer; a multiple-choice question has one");
       right = &a;
     }
     if (!right && credited >= 2)
       return leftOutAnswers(q.line, "no right answer (= or ~%100%); a multiple-choice question needs one",
                             "a question with several right answers that share the credit",
                             "the player takes one right answer");
-    if (!right)
-      return refused(q.line, "no right answer (= or ~%100%); a multiple-choice question needs one");
+    if (!right) return refused(q.line, "no right answer (= or ~%100%); a multiple-choice question needs one");
     for (const Answer& a : list) {
       if (a.partialCredit()) lose("partial credit");
       if (&a == right) continue;
@@ -484,11 +487,12 @@ class GiftReader {
       ImportedText left = importedText(b, a.from, arrow, format);
       ImportedText right = importedText(b, arrow + 2, a.end, format);
       if (left.text.empty())
-        return leftOutAnswers(b.lineAt(a.from),
-                              "an answer without a question (-> " + right.text +
-                                  "): a matching quiz pairs every answer with a question",
-                              "a matching question with an answer that belongs to no question (-> " + right.text + ")",
-                              "the player pairs every answer with a question");
+        return leftOutAnswers(
+            b.lineAt(a.from),
+            "an answer without a question (-> " + right.text +
+                "): a matching quiz pairs every answer with a question",
+            "a matching question with an answer that belongs to no question (-> " + right.text + ")",
+            "the player pairs every answer with a question");
       q.pairs.emplace_back(left, right);
     }
     if (!q.title.text.empty()) lose("its title");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a question bank in the GIFT format: multiple choice {=right ~wrong}, true or false
 // {T} {F}, short answer {=a =b} and matching {=q -> a}, each optionally titled ::title::.

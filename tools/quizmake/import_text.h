@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts typed in a question bank (UTF-8) made into the player's: code page 437, cut into
 // lines of a field's width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A question as a question bank gives it, before it is fitted into a quiz: UTF-8 texts,
 // each with the line it was written on. The bank readers make these; importedQuiz fits
@@ -22,11 +23,11 @@ struct ImportedQuestion {
   int line = 0;
   ImportedText title;  // the caption it is reviewed by; may be empty
   ImportedText text;
-  ImportedText right;                // multiple choice
-  std::vector<ImportedText> wrong;   // multiple choice
-  std::vector<ImportedText> accepted;  // short answer; the first is the one shown
+  ImportedText right;                                        // multiple choice
+  std::vector<ImportedText> wrong;                           // multiple choice
+  std::vector<ImportedText> accepted;                        // short answer; the first is the one shown
   std::vector<std::pair<ImportedText, ImportedText>> pairs;  // matching
-  ImportedText feedback;  // what the bank shows for the right answer
+  ImportedText feedback;                                     // what the bank shows for the right answer
 };
 
 // One quiz of the kind of the questions, or the refusals: those the bank reader found

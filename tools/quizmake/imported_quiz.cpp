@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imported_question.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ class Fitter {
   // A text of several lines, word-wrapped, from line `first` on: refused when it needs
   // more lines than `available`. Gives the number of lines it took.
   template <size_t N>
-  size_t lines(const ImportedText& t, const std::string& what, size_t width,
-               std::array<std::string, N>& into, size_t first = 0, size_t available = N) {
+  size_t lines(const ImportedText& t, const std::string& what, size_t width, std::array<std::string, N>& into,
+               size_t first = 0, size_t available = N) {
     auto bytes = cp437(t, what);
     if (!bytes) return 0;
     std::vector<std::string> wrapped = wrapWords(*bytes, width);
@@ -180,13 +181,13 @@ TypedAnswerRecord typedAnswerRecord(Fitter& fit, const ImportedQuestion& q) {
     std::string text = capitalsAtoZ(fit.field(a, "the accepted answer", L::acceptedCapacity));
     if (std::find(accepted.begin(), accepted.end(), text) != accepted.end()) continue;
     accepted.push_back(text);
-    if (auto why = looseAnswer(text)) fit.warn(a.line, "the accepted answer " + cp437ToTomlString(text) + " " + *why);
+    if (auto why = looseAnswer(text))
+      fit.warn(a.line, "the accepted answer " + cp437ToTomlString(text) + " " + *why);
   }
   if (accepted.size() > r.acceptedAnswers.size())
     fit.refuse(q.line, std::to_string(accepted.size()) + " accepted answers; a question takes at most " +
                            std::to_string(r.acceptedAnswers.size()));
-  for (size_t k = 0; k < accepted.size() && k < r.acceptedAnswers.size(); ++k)
-    r.acceptedAnswers[k] = accepted[k];
+  for (size_t k = 0; k < accepted.size() && k < r.acceptedAnswers.size(); ++k) r.acceptedAnswers[k] = accepted[k];
   r.reviewCaption = fit.field(q.title, "the title", L::captionCapacity);
   fit.lines(q.feedback, "the feedback", L::infoCapacity, r.infoLines);
   return r;
@@ -212,7 +213,8 @@ QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings
     if (q.kind != questions[0].kind) {
       fit.refuse(q.line, "a " + std::string(kindText(q.kind)) + " question in a file that began with a " +
                              kindText(questions[0].kind) + " question (line " +
-                             std::to_string(questions[0].line) + "): a quiz is of one kind, so make a file of each");
+                             std::to_string(questions[0].line) +
+                             "): a quiz is of one kind, so make a file of each");
       continue;
     }
     switch (quiz.kind) {
@@ -222,8 +224,7 @@ QuizResult importedQuiz(const std::vector<ImportedQuestion>& questions, Findings
         // The pairs are the questions; what the bank asks of them is said once, in the intro.
         if (q.text.text != lastIntro) {
           introUsed += fit.lines(q.text, "the question (shown in the intro)", kIntroLineWidth,
-                                 quiz.header.introLines, introUsed,
-                                 quiz.header.introLines.size() - introUsed);
+                                 quiz.header.introLines, introUsed, quiz.header.introLines.size() - introUsed);
           lastIntro = q.text.text;
         }
         for (const auto& [left, right] : q.pairs) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading what quizmake is given: a file, a pipe, or standard input for "-".
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quizmake: writes quiz files for the player from a readable source, turns any quiz file
 // or a question bank into such a source, and checks quizzes for what will surprise.
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bank_export.h"
+#include "finding.h"
 #include "imported_question.h"
 #include "input_file.h"
 #include "output_file.h"
@@ -23,7 +25,6 @@
 #include "quizfiles/matching_file.h"
 #include "quizfiles/multiple_choice_file.h"
 #include "quizfiles/typed_answer_file.h"
-#include "finding.h"
 #include "quizmake_error.h"
 #include "source_parser.h"
 #include "source_printer.h"
@@ -121,9 +122,7 @@ struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-std::string displayName(const std::string& name) {
-  return isStandardStream(name) ? kStandardInputName : name;
-}
+std::string displayName(const std::string& name) { return isStandardStream(name) ? kStandardInputName : name; }
 
 // The source's name without its extensions, with the kind's extension.
 std::string defaultOutput(const std::string& source, QuizKind kind) {
@@ -207,7 +206,6 @@ QuizKind quizFileKind(const std::string& file) {
   return *kind;
 }
 
-
 // Why the dump will not build the file again byte for byte, if it will not.
 std::optional<std::string> whyDumpDiffers(const QuizFileRead& file, QuizKind kind, const std::string& dump) {
   QuizResult again = loadQuizSource(dump, "the dump");
@@ -229,10 +227,11 @@ std::optional<std::string> whyDumpDiffers(const QuizFileRead& file, QuizKind kin
   size_t part = extra % static_cast<size_t>(quizKindFacts(kind).recordSize);
   std::string why = "its dump leaves out";
   if (records > 0)
-    why += " the " + std::to_string(records) + " record(s) after those the player reads (a " +
-           kindName(kind) + " quiz plays at most " + std::to_string(quizKindFacts(kind).maxQuestions) + " questions)";
-  if (part > 0) why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
-                       " byte(s) of a part of a record at the end";
+    why += " the " + std::to_string(records) + " record(s) after those the player reads (a " + kindName(kind) +
+           " quiz plays at most " + std::to_string(quizKindFacts(kind).maxQuestions) + " questions)";
+  if (part > 0)
+    why += std::string(records > 0 ? " and" : "") + " the " + std::to_string(part) +
+           " byte(s) of a part of a record at the end";
   return why;
 }
 
@@ -267,7 +266,8 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   if (result.quizzes.empty()) return refuseAll(result.refusals);
   auto sourceOf = [&](const QuizSource& quiz) {
     std::string text = printQuizSource(quiz, name, "quizmake import");
-    text.insert(text.find('\n') + 1, "# Give it its author, and make the title and the result messages your own.\n");
+    text.insert(text.find('\n') + 1,
+                "# Give it its author, and make the title and the result messages your own.\n");
     return text;
   };
   bool toStandardOutput = output.empty() || isStandardStream(output);
@@ -276,24 +276,29 @@ int importCommand(const std::string& bank, const std::string& output, bool stric
   bool oneStream = toStandardOutput || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
   if (result.quizzes.size() == 1) {
     writeSource(sourceOf(result.quizzes[0]), bank, output);
-    if (!toStandardOutput) std::cout << escapeControls(output) << ": " << questionCount(result.quizzes[0]) << "\n";
+    if (!toStandardOutput)
+      std::cout << escapeControls(output) << ": " << questionCount(result.quizzes[0]) << "\n";
     return 0;
   }
   // A source is of one kind, so each kind has its own, named after OUTPUT.
   std::vector<std::string> names;
-  for (const QuizSource& quiz : result.quizzes) names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
+  for (const QuizSource& quiz : result.quizzes)
+    names.push_back(kindOutput(output.empty() ? "bank.toml" : output, quiz.kind));
   if (oneStream) {
     // The names an OUTPUT after the bank would give.
     std::string base = isStandardStream(bank) ? "bank" : bank.substr(bank.rfind('/') + 1);
     if (size_t dot = base.find('.', 1); dot != std::string::npos) base.erase(dot);
     std::string list;
-    for (const QuizSource& quiz : result.quizzes) list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
-    throw QuizmakeError(name, "holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " +
-                        "which " + (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
-                        " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
+    for (const QuizSource& quiz : result.quizzes)
+      list += (list.empty() ? "" : ", ") + kindOutput(base + ".toml", quiz.kind);
+    throw QuizmakeError(
+        name, "holds questions of " + std::to_string(names.size()) + " kinds, one source a kind, " + "which " +
+                  (toStandardOutput ? std::string("standard output") : output + ", not a regular file,") +
+                  " cannot take apart: give an OUTPUT name, such as " + base + ".toml for " + list);
   }
   for (const std::string& n : names)
-    if (!isStandardStream(bank) && sameFile(bank, n)) throw QuizmakeError(n, "would overwrite the file it is made from");
+    if (!isStandardStream(bank) && sameFile(bank, n))
+      throw QuizmakeError(n, "would overwrite the file it is made from");
   for (size_t k = 0; k < names.size(); ++k) {
     writeFileWhole(names[k], sourceOf(result.quizzes[k]));
     std::cout << escapeControls(names[k]) << ": " << questionCount(result.quizzes[k]) << "\n";
@@ -326,7 +331,8 @@ int exportBank(const std::string& file, const std::string& output, bool aiken) {
                                  " questions are left out: the player plays none of them"});
   if (size % record != 0)
     bank.warnings.push_back(
-        {file, 0, 0, "the " + std::to_string(size % record) + " byte(s) of a part of a record at the end are left out"});
+        {file, 0, 0,
+         "the " + std::to_string(size % record) + " byte(s) of a part of a record at the end are left out"});
   printWarnings(bank.warnings);
   writeSource(bank.text, file, output);
   return 0;
@@ -352,7 +358,8 @@ int check(const std::string& file) {
     size_t header = static_cast<size_t>(quizKindFacts(quiz.kind).headerRecords);
     size_t record = static_cast<size_t>(quizKindFacts(quiz.kind).recordSize);
     size_t stored = read.size / record > header ? read.size / record - header : 0;
-    for (Finding& f : checkQuiz(quiz, file, [](const std::string&) { return 0; }, inFolder, stored))
+    for (Finding& f : checkQuiz(
+             quiz, file, [](const std::string&) { return 0; }, inFolder, stored))
       findings.push_back(std::move(f));
     for (Finding& cut : findCutTexts(read.bytes, quiz.kind, file)) findings.push_back(std::move(cut));
   } else {
@@ -377,11 +384,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"build", 1, 2, "SOURCE [OUTPUT]"},
-    {"dump", 1, 2, "FILE [OUTPUT]"},
-    {"import", 1, 2, "BANK [OUTPUT]"},
-    {"export", 1, 2, "FILE [OUTPUT]"},
-    {"check", 1, 1, "FILE"},
+    {"build", 1, 2, "SOURCE [OUTPUT]"}, {"dump", 1, 2, "FILE [OUTPUT]"}, {"import", 1, 2, "BANK [OUTPUT]"},
+    {"export", 1, 2, "FILE [OUTPUT]"},  {"check", 1, 1, "FILE"},
 };
 
 int run(const std::vector<std::string>& args) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output_file.h"
 
 #include <fcntl.h>
@@ -62,8 +63,7 @@ class CleanupOnSignal {
     }
   }
   ~CleanupOnSignal() {
-    for (size_t k = 0; k < std::size(kEndingSignals); ++k)
-      sigaction(kEndingSignals[k], &old_[k], nullptr);
+    for (size_t k = 0; k < std::size(kEndingSignals); ++k) sigaction(kEndingSignals[k], &old_[k], nullptr);
   }
 
  private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing quizmake's output so that a file is either all there or, as before, not touched.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "question_bank.h"
 
 #include <algorithm>
@@ -59,9 +60,10 @@ BankImport importBank(std::string_view text, const std::string& fileName, bool s
     if (r.quiz) bank.quizzes.push_back(std::move(*r.quiz));
   }
   if (kinds.empty() && bank.refusals.empty())
-    bank.refusals.push_back({fileName, 0, 0,
-                             "no question the player can ask" +
-                                 (gift.leftOut ? " (" + std::to_string(gift.leftOut) + " left out)" : std::string())});
+    bank.refusals.push_back(
+        {fileName, 0, 0,
+         "no question the player can ask" +
+             (gift.leftOut ? " (" + std::to_string(gift.leftOut) + " left out)" : std::string())});
   sortFindings(bank.refusals);
   sortFindings(bank.warnings);
   if (!bank.refusals.empty()) bank.quizzes.clear();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A question bank of either format, told apart by what it holds.
 #include <string>
@@ -20,9 +21,9 @@ QuizResult importQuestionBank(std::string_view text, const std::string& fileName
 
 // A bank imported whole: one quiz for each kind of question it holds.
 struct BankImport {
-  std::vector<QuizSource> quizzes;    // in the order of their first questions; none when refused
-  Findings refusals;  // in the order of the bank
-  Findings warnings;  // what the questions lose, the questions left out
+  std::vector<QuizSource> quizzes;  // in the order of their first questions; none when refused
+  Findings refusals;                // in the order of the bank
+  Findings warnings;                // what the questions lose, the questions left out
 };
 
 // Every question of the bank the player can ask, in the quiz of its kind; a question it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz_check.h"
 
 #include <algorithm>
@@ -45,8 +46,7 @@ void checkRewards(const QuizSource& quiz, const FileInFolder& inFolder, Report& 
       continue;
     }
     std::string file = action.kind == ResultAction::Kind::Tune ? tuneFileName(argument) : voiceFileName(argument);
-    if (!inFolder(file))
-      say("plays " + shown(file) + ", which is not in the quiz's folder: nothing is played");
+    if (!inFolder(file)) say("plays " + shown(file) + ", which is not in the quiz's folder: nothing is played");
   }
 }
 
@@ -127,16 +127,18 @@ template <typename ResultLine, typename IntroLine>
 std::vector<HeaderText> headerTexts(HeaderSlot title, HeaderSlot author, ResultLine resultLine,
                                     IntroLine introLine) {
   std::vector<HeaderText> texts = {{"title", title, kTitleWidth}, {"author", author, kAuthorWidth}};
-  for (int k = 0; k < 10; ++k) texts.push_back({numbered("results", static_cast<size_t>(k + 1)), resultLine(k), kResultLineWidth});
-  for (int k = 0; k < 11; ++k) texts.push_back({numbered("intro", static_cast<size_t>(k + 1)), introLine(k), kIntroLineWidth});
+  for (int k = 0; k < 10; ++k)
+    texts.push_back({numbered("results", static_cast<size_t>(k + 1)), resultLine(k), kResultLineWidth});
+  for (int k = 0; k < 11; ++k)
+    texts.push_back({numbered("intro", static_cast<size_t>(k + 1)), introLine(k), kIntroLineWidth});
   return texts;
 }
 
 template <typename L>
 std::vector<HeaderText> choiceHeaderTexts() {
   static constexpr QuestionRecordLayout l = questionRecordLayoutOf<L>();
-  return headerTexts(l.title(), l.author(), [](int k) { return l.resultLine(k); },
-                     [](int k) { return l.introLine(k); });
+  return headerTexts(
+      l.title(), l.author(), [](int k) { return l.resultLine(k); }, [](int k) { return l.introLine(k); });
 }
 
 template <typename L>
@@ -179,8 +181,8 @@ Findings findCutTexts(std::string_view bytes, QuizKind kind, const std::string& 
     if (length <= taken) return;
     out.push_back({fileName, 0, 0,
                    field + ": " + std::to_string(length) + " characters stored" +
-                       (length > capacity ? " (more than its slot holds)" : "") + "; the player shows the first " +
-                       std::to_string(taken)});
+                       (length > capacity ? " (more than its slot holds)" : "") +
+                       "; the player shows the first " + std::to_string(taken)});
   };
   std::vector<HeaderText> header;
   std::vector<Slot> questionSlots;
@@ -208,8 +210,8 @@ Findings findCutTexts(std::string_view bytes, QuizKind kind, const std::string& 
   const size_t headerRecords = static_cast<size_t>(facts.headerRecords);
   for (size_t r = headerRecords; r < records; ++r)
     for (const Slot& s : questionSlots)
-      report(r * recordSize + static_cast<size_t>(s.offset), "question " + std::to_string(r - headerRecords + 1) + ", " + s.field,
-             s.capacity, s.taken);
+      report(r * recordSize + static_cast<size_t>(s.offset),
+             "question " + std::to_string(r - headerRecords + 1) + ", " + s.field, s.capacity, s.taken);
   return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What in a quiz will surprise its author when it is played: findings, not refusals, since
 // the quiz builds and plays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz_encoder.h"
 
 #include "quizfiles/counted_string.h"
@@ -35,7 +36,8 @@ template <typename L>
 void encodeChoiceHeader(Bytes& bytes, const QuizSource& quiz) {
   constexpr QuestionRecordLayout layout = questionRecordLayoutOf<L>();
   auto put = [&](HeaderSlot slot, const std::string& text) {
-    encodeCountedString(&bytes[static_cast<size_t>(slot.record * L::recordSize + slot.offset)], slot.capacity, text);
+    encodeCountedString(&bytes[static_cast<size_t>(slot.record * L::recordSize + slot.offset)], slot.capacity,
+                        text);
   };
   const QuizHeader& h = quiz.header;
   put(layout.title(), h.title);
@@ -52,9 +54,11 @@ std::vector<uint8_t> encodeMultipleChoice(const QuizSource& quiz) {
   for (size_t i = 0; i < quiz.multipleChoice.size(); ++i) {
     const MultipleChoiceRecord& q = quiz.multipleChoice[i];
     uint8_t* r = &bytes[(i + kQuestionRecordHeaderRecords) * L::recordSize];
-    for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
+    for (size_t k = 0; k < 4; ++k)
+      encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
     encodeCountedString(r + L::rightAnswer, L::lineCapacity, q.rightAnswer);
-    for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::wrongAnswers[k], L::lineCapacity, q.wrongAnswers[k]);
+    for (size_t k = 0; k < 4; ++k)
+      encodeCountedString(r + L::wrongAnswers[k], L::lineCapacity, q.wrongAnswers[k]);
     encodeCountedString(r + L::reviewCaption, L::captionCapacity, q.reviewCaption);
     for (size_t k = 0; k < 7; ++k) encodeCountedString(r + L::infoLines[k], L::infoCapacity, q.infoLines[k]);
   }
@@ -68,7 +72,8 @@ std::vector<uint8_t> encodeTypedAnswer(const QuizSource& quiz) {
   for (size_t i = 0; i < quiz.typedAnswer.size(); ++i) {
     const TypedAnswerRecord& q = quiz.typedAnswer[i];
     uint8_t* r = &bytes[(i + kQuestionRecordHeaderRecords) * L::recordSize];
-    for (size_t k = 0; k < 4; ++k) encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
+    for (size_t k = 0; k < 4; ++k)
+      encodeCountedString(r + L::questionLines[k], L::lineCapacity, q.questionLines[k]);
     encodeCountedString(r + L::answerText, L::lineCapacity, q.answerText);
     for (size_t k = 0; k < 9; ++k)
       encodeCountedString(r + L::acceptedAnswers[k], L::acceptedCapacity, q.acceptedAnswers[k]);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes of a quiz file: every text as a counted string with zeros after it, every
 // reserved byte and every header slot the player does not read zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz_loader.h"
 
 #include <sys/mman.h>
@@ -78,9 +79,7 @@ QuizSource loadQuizFile(const std::string& fileName, QuizKind kind) {
     case QuizKind::MultipleChoice:
       loadQuestionRecords(openMultipleChoiceFile(fileName), quiz, quiz.multipleChoice);
       break;
-    case QuizKind::TypedAnswer:
-      loadQuestionRecords(openTypedAnswerFile(fileName), quiz, quiz.typedAnswer);
-      break;
+    case QuizKind::TypedAnswer: loadQuestionRecords(openTypedAnswerFile(fileName), quiz, quiz.typedAnswer); break;
   }
   return quiz;
 }
@@ -100,8 +99,8 @@ QuizmakeError cannotRead(const IoErrorStop& stop, const std::string& fileName, Q
       break;
     default: reason = "the player's I/O error " + std::to_string(stop.code()); break;
   }
-  return QuizmakeError(fileName, "cannot read the quiz file: " +
-                                     (operation == "opening" ? reason : operation + ": " + reason));
+  return QuizmakeError(
+      fileName, "cannot read the quiz file: " + (operation == "opening" ? reason : operation + ": " + reason));
 }
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a quiz file through the player's own readers, so a dump shows what the player
 // shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz_source.h"
 
 namespace qp::quizmake {
@@ -29,7 +30,8 @@ std::optional<std::string> quizFileNameProblem(const std::string& fileName, Quiz
     return problem;
   return problem + " after the first \".\" of its name: the player takes the kind from there (\"" + *read +
          "\" here) and would " +
-         (opened ? std::string("open this file as a ") + kindName(*opened) + " quiz" : std::string("not open this file"));
+         (opened ? std::string("open this file as a ") + kindName(*opened) + " quiz"
+                 : std::string("not open this file"));
 }
 
 std::optional<QuizKind> kindOfLastExtension(const std::string& fileName) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A quiz as its source describes it: the kind, the header and the questions, with texts
 // already in code page 437.

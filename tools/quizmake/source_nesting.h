@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A guard in front of the TOML parser, which descends one level of its own stack for every
 // part of a dotted key and every [ ] or { } inside another: a source of 50,000 levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "source_parser.h"
 
 #include <toml++/toml.h>
@@ -43,8 +44,7 @@ class SourceReader {
                  const std::string& where) const {
     for (const auto& [key, value] : table) {
       std::string name(key.str());
-      if (std::find_if(known.begin(), known.end(), [&](const char* k) { return name == k; }) !=
-          known.end())
+      if (std::find_if(known.begin(), known.end(), [&](const char* k) { return name == k; }) != known.end())
         continue;
       std::string list;
       for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
@@ -76,8 +76,8 @@ class SourceReader {
   }
 
   // A text field of the table; absent gives the empty text unless it is required.
-  std::string textField(const toml::table& table, const char* key, int capacity,
-                        const std::string& prefix, bool required, const toml::node* owner) const {
+  std::string textField(const toml::table& table, const char* key, int capacity, const std::string& prefix,
+                        bool required, const toml::node* owner) const {
     const toml::node* node = table.get(key);
     if (!node) {
       if (required) refuse(owner, prefix + key, "missing");
@@ -87,9 +87,9 @@ class SourceReader {
   }
 
   // A list of texts; `exact` requires exactly maxCount of them.
-  std::vector<std::string> lines(const toml::table& table, const char* key, size_t maxCount,
-                                 int capacity, const std::string& prefix, bool required,
-                                 const toml::node* owner, bool exact = false) const {
+  std::vector<std::string> lines(const toml::table& table, const char* key, size_t maxCount, int capacity,
+                                 const std::string& prefix, bool required, const toml::node* owner,
+                                 bool exact = false) const {
     const toml::node* node = table.get(key);
     if (!node) {
       if (required) refuse(owner, prefix + key, "missing");
@@ -149,8 +149,7 @@ MultipleChoiceRecord multipleChoiceQuestion(const SourceReader& in, const toml::
   return r;
 }
 
-TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table& q,
-                                      const std::string& where) {
+TypedAnswerRecord typedAnswerQuestion(const SourceReader& in, const toml::table& q, const std::string& where) {
   using L = TypedAnswerLayout;
   in.checkKeys(q, {"lines", "answer", "accepted", "caption", "info"}, where);
   const std::string p = where + ", ";
@@ -211,8 +210,7 @@ QuizSource parseQuizSource(std::string_view text, const std::string& fileName, Q
 
   if (quiz.kind == QuizKind::Matching)
     in.checkKeys(root, {"kind", "title", "author", "results", "intro", "question"}, "");
-  else
-    in.checkKeys(root, {"kind", "title", "author", "results", "intro", "review", "question"}, "");
+  else in.checkKeys(root, {"kind", "title", "author", "results", "intro", "review", "question"}, "");
 
   QuizHeader& h = quiz.header;
   h.title = in.textField(root, "title", kTitleWidth, "", true, nullptr);
@@ -258,9 +256,7 @@ QuizSource parseQuizSource(std::string_view text, const std::string& fileName, Q
     in.notePlace(&q, where);
     switch (quiz.kind) {
       case QuizKind::Matching: quiz.matching.push_back(matchingQuestion(in, q, where)); break;
-      case QuizKind::MultipleChoice:
-        quiz.multipleChoice.push_back(multipleChoiceQuestion(in, q, where));
-        break;
+      case QuizKind::MultipleChoice: quiz.multipleChoice.push_back(multipleChoiceQuestion(in, q, where)); break;
       case QuizKind::TypedAnswer: quiz.typedAnswer.push_back(typedAnswerQuestion(in, q, where)); break;
     }
   }

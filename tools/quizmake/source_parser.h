@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a quiz source (TOML, UTF-8) and checks it against what the quiz file can hold.
 #include <map>
@@ -5,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz_source.h"
 #include "quiz_result.h"
+#include "quiz_source.h"
 
 namespace qp::quizmake {
 
@@ -20,7 +21,6 @@ using SourcePlaces = std::map<std::string, int>;
 // kind), which gets the one. The warnings are about texts stored as written that will not
 // work as the author may expect; there are none when the source is refused. `places`,
 // when given, gets where each field was written.
-QuizResult loadQuizSource(std::string_view text, const std::string& fileName,
-                          SourcePlaces* places = nullptr);
+QuizResult loadQuizSource(std::string_view text, const std::string& fileName, SourcePlaces* places = nullptr);
 
 }  // namespace qp::quizmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "source_printer.h"
 
 #include <array>
@@ -11,9 +12,8 @@ namespace qp::quizmake {
 
 namespace {
 
-const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to 49 %",
-                                "50 to 59 %", "60 to 69 %", "70 to 79 %", "80 to 89 %",
-                                "90 to 99 %", "100 %"};
+const char* const kBands[10] = {"0 to 19 %",  "20 to 29 %", "30 to 39 %", "40 to 49 %", "50 to 59 %",
+                                "60 to 69 %", "70 to 79 %", "80 to 89 %", "90 to 99 %", "100 %"};
 
 // The lines up to the last one that is not empty: empty lines at the end are what a
 // source that leaves them out builds, so nothing is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a quiz as a source that builds back into the same file.
 #include <string>

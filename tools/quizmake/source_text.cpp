@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "source_text.h"
 
 #include <cstdint>
@@ -77,7 +78,11 @@ std::string controlCharacterProblem(char32_t c) {
 size_t utf8CharLength(std::string_view s, size_t i) {
   auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   uint8_t b = at(i);
-  size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  size_t len = b < 0x80                 ? 1
+               : b >= 0xC2 && b <= 0xDF ? 2
+               : b >= 0xE0 && b <= 0xEF ? 3
+               : b >= 0xF0 && b <= 0xF4 ? 4
+                                        : 0;
   if (len == 0 || i + len > s.size()) return 0;
   for (size_t k = 1; k < len; ++k)
     if ((at(i + k) & 0xC0) != 0x80) return 0;
@@ -115,7 +120,8 @@ std::string commentSafeName(const std::string& name) {
       continue;
     }
     if (len == 1) out.push_back(b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b));
-    else if (len == 2 && b == 0xC2 && static_cast<uint8_t>(name[i + 1]) < 0xA0) out.push_back('?');  // C1 controls
+    else if (len == 2 && b == 0xC2 && static_cast<uint8_t>(name[i + 1]) < 0xA0)
+      out.push_back('?');  // C1 controls
     else out.append(name, i, len);
     i += len;
   }

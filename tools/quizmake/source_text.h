@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts between a UTF-8 source and code page 437, the player's character set.
 #include <optional>

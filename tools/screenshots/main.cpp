@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screenshots: plays the real quizplayer in a pseudo-terminal and saves its main screens
 // as SVG pictures, for the README. Each shot starts a fresh player in a copy of the
 // example quizzes and types its way to one screen.
@@ -110,10 +111,10 @@ std::function<bool(PtyPlayer&, const Config&)> pairQuestions(int n, int pairs, b
 std::vector<Step> toFirstQuestion(const std::string& digit, const std::string& count) {
   return {
       {" QUIZ  and TEST MENU ", digit},
-      {"═══Files═══", keys::Enter},                                 // the first file
-      {"Press <ENTER> to Play.", keys::Enter},                       // Play
+      {"═══Files═══", keys::Enter},             // the first file
+      {"Press <ENTER> to Play.", keys::Enter},  // Play
       {"Enter Total :", count + "\r"},
-      {"Press any key or Mouse Right Button to continue", " "},     // past the intro
+      {"Press any key or Mouse Right Button to continue", " "},  // past the intro
   };
 }
 
@@ -131,13 +132,14 @@ std::vector<Shot> allShots() {
   const std::string typedHelp = "Type in your answer then press <ENTER> to continue.";
   return {
       {"main-menu.svg", {}, {}, " QUIZ  and TEST MENU "},
-      {"matching-page.svg", {},
-       then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 3, true)}), matchingHelp},
-      {"multiple-choice.svg", {},
-       then(toFirstQuestion("3", "5"), Step{choiceHelp, keys::Down}), choiceHelp},
-      {"typed-answer.svg", {}, then(toFirstQuestion("2", "5"), Step{typedHelp, "The answer"}),
-       "The answer"},
-      {"results.svg", {},
+      {"matching-page.svg",
+       {},
+       then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 3, true)}),
+       matchingHelp},
+      {"multiple-choice.svg", {}, then(toFirstQuestion("3", "5"), Step{choiceHelp, keys::Down}), choiceHelp},
+      {"typed-answer.svg", {}, then(toFirstQuestion("2", "5"), Step{typedHelp, "The answer"}), "The answer"},
+      {"results.svg",
+       {},
        then(toFirstQuestion("1", "8"), Step{matchingHelp, "", pairQuestions(8, 8, false)},
             Step{"Press <ENTER> to Continue.", keys::Enter}),
        "Press any key or Mouse Right Button to continue"},
@@ -158,7 +160,8 @@ bool take(const Shot& shot, const Config& config) {
   for (const Step& step : shot.steps) {
     if (step.waitFor.empty()) p.pump(Ms(500));
     else if (!p.waitForText(step.waitFor, kWait)) {
-      std::fprintf(stderr, "%s: \"%s\" never showed\n%s", shot.file.c_str(), step.waitFor.c_str(), p.dump().c_str());
+      std::fprintf(stderr, "%s: \"%s\" never showed\n%s", shot.file.c_str(), step.waitFor.c_str(),
+                   p.dump().c_str());
       return false;
     }
     if (!step.keys.empty()) p.send(step.keys);

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the screenshot driver in a build folder and takes every shot into
 # docs/screenshots. Arguments: the build folder (default build), then shot file names
 # to take only those.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen_svg.h"
 
 #include <array>
@@ -71,10 +72,10 @@ double strokeEnd(int weight, int side, int acrossHere, int acrossA, int acrossB)
     if (acrossDouble) return acrossA && acrossB ? side * o : -side * o;  // the near or the far stroke
     return acrossAny ? 0 : -side * 0.5;                                  // the middle, or just past it
   }
-  if (acrossHere == 2) return side * o;      // stops at the stroke it meets
-  if (acrossDouble) return -side * o;        // the outer stroke of a corner
-  if (acrossAny) return 0;                   // meets a single line in the middle
-  return -side * o;                          // a straight line: overlaps the other arm
+  if (acrossHere == 2) return side * o;  // stops at the stroke it meets
+  if (acrossDouble) return -side * o;    // the outer stroke of a corner
+  if (acrossAny) return 0;               // meets a single line in the middle
+  return -side * o;                      // a straight line: overlaps the other arm
 }
 
 // Path commands for one box-drawing character in the cell whose top left is (x, y), so
@@ -116,9 +117,7 @@ std::optional<std::array<int, 4>> blockRect(char32_t c) {
 }
 
 // The shades as repeating dots: a quarter, a half and three quarters of the pixels.
-int shadeLevel(char32_t c) {
-  return c == U'░' ? 1 : c == U'▒' ? 2 : c == U'▓' ? 3 : 0;
-}
+int shadeLevel(char32_t c) { return c == U'░' ? 1 : c == U'▒' ? 2 : c == U'▓' ? 3 : 0; }
 
 void appendEscaped(std::string& out, char32_t c) {
   switch (c) {
@@ -189,9 +188,10 @@ std::string renderSvg(const PcScreen& s) {
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n",
                 width, height, width, height);
   out += buf;
-  out += "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace;"
-         "font-size:15px;text-anchor:middle}.b{animation:b 1.07s steps(1) infinite}"
-         "@keyframes b{50%{opacity:0}}</style>\n";
+  out +=
+      "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace;"
+      "font-size:15px;text-anchor:middle}.b{animation:b 1.07s steps(1) infinite}"
+      "@keyframes b{50%{opacity:0}}</style>\n";
 
   // Shade patterns, one a level and colour in use.
   std::map<std::pair<int, int>, std::string> patterns;
@@ -232,9 +232,9 @@ std::string renderSvg(const PcScreen& s) {
         while (c <= s.cols && shadeLevel(s.at(r, c).ch) == level && s.at(r, c).fg == cell.fg &&
                s.at(r, c).blink == cell.blink)
           ++c;
-        std::snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"url(#%s)\"%s/>\n",
-                      (start - 1) * kCellW, y, (c - start) * kCellW, kCellH, patternFor(level, cell.fg).c_str(),
-                      blink);
+        std::snprintf(
+            buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"url(#%s)\"%s/>\n",
+            (start - 1) * kCellW, y, (c - start) * kCellW, kCellH, patternFor(level, cell.fg).c_str(), blink);
         shapes += buf;
         continue;
       }
@@ -273,7 +273,8 @@ std::string renderSvg(const PcScreen& s) {
     // The PC's normal cursor: two lines at the foot of the cell, in the cell's colour.
     auto [r, c] = *s.cursor;
     if (r >= 1 && r <= s.rows && c >= 1 && c <= s.cols) {
-      std::snprintf(buf, sizeof buf, "<rect class=\"b\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"2\" fill=\"%s\"/>\n",
+      std::snprintf(buf, sizeof buf,
+                    "<rect class=\"b\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"2\" fill=\"%s\"/>\n",
                     (c - 1) * kCellW, r * kCellH - 3, kCellW, kPalette[static_cast<size_t>(s.at(r, c).fg)]);
       shapes += buf;
     }

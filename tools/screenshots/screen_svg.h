@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws a text screen as an SVG picture the way a PC's colour text mode showed it: the
 // 16 colours of its palette, cells of 9 x 16 pixels, the box-drawing, block and shade
@@ -20,7 +21,7 @@ struct PcCell {
 
 struct PcScreen {
   int rows = 25, cols = 80;
-  std::vector<PcCell> cells;                // row by row
+  std::vector<PcCell> cells;                  // row by row
   std::optional<std::pair<int, int>> cursor;  // row and column from 1, when shown
   const PcCell& at(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + (col - 1))]; }
 };
