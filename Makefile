@@ -26,10 +26,13 @@ all: build
 WERROR     ?=
 QP_CMAKE_ARGS = $(CMAKE_ARGS) -DQP_WERROR=$(if $(WERROR),ON,OFF)
 
-# A build folder is configured when it is new or its arguments changed; otherwise CMake
-# configures it again by itself when a CMakeLists.txt changes.
+# A build folder is configured when it is new, or when CMAKE_ARGS or WERROR given on the
+# command line differ from what it was configured with; otherwise CMake configures it
+# again by itself when a CMakeLists.txt changes.
+QP_ARGS_GIVEN = $(filter command line environment,$(origin CMAKE_ARGS) $(origin WERROR))
 build: deps
-	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(BUILD)/.configured-with 2>/dev/null)" != "$(QP_CMAKE_ARGS)" ]; then \
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || { [ -n "$(QP_ARGS_GIVEN)" ] && \
+	     [ "$$(cat $(BUILD)/.configured-with 2>/dev/null)" != "$(QP_CMAKE_ARGS)" ]; }; then \
 	  cmake -S . -B $(BUILD) $(QP_CMAKE_ARGS) >/dev/null && echo "$(QP_CMAKE_ARGS)" >$(BUILD)/.configured-with; fi
 	@cmake --build $(BUILD) -j $(JOBS)
 

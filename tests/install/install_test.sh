@@ -66,12 +66,16 @@ done
 
 # The Makefile. DEB_PKGS= keeps it from looking for packages; the build is there, so
 # each `make` below builds nothing.
-mk() { make -C "$src" BUILD="$build" DEB_PKGS= "$@" </dev/null >"$dest/make.log" 2>&1 || {
+# The make that runs these tests passes its own variables down through the environment;
+# this make must see only its own command line, as a user's would.
+mk() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$src" BUILD="$build" DEB_PKGS= "$@" </dev/null >"$dest/make.log" 2>&1 || {
   cat "$dest/make.log" >&2; fail "make $* failed"; }; }
+cache_before=$(cksum <"$build/CMakeCache.txt")
 for goal in "" all; do
   mk $goal
   if grep -q 'must be a terminal' "$dest/make.log"; then fail "make $goal ran the player"; fi
 done
+[ "$(cksum <"$build/CMakeCache.txt")" = "$cache_before" ] || fail "make configured the existing build again"
 mk install DESTDIR="$dest/mk" PREFIX=/opt/qp
 for f in bin/quizplayer bin/quizmake share/man/man1/quizplayer.1 share/doc/quizplayer/LICENSE; do
   [ -f "$dest/mk/opt/qp/$f" ] || fail "make install DESTDIR PREFIX did not install $f"
