@@ -149,7 +149,12 @@ bool TtyTerminal::start(std::string& whyNot) {
 
   // The screen is entered at once, so that the leave sequence of a signal from here on
   // always has an entered screen to leave.
-  tty::writeAll(STDOUT_FILENO, enter.data(), enter.size());
+  if (caps_.rep.empty()) {
+    tty::writeAll(STDOUT_FILENO, enter.data(), enter.size());
+  } else if (!repeatWorks(enter)) {
+    caps_.rep.clear();
+    writer_ = FrameWriter(caps_, colours_, utf8_);
+  }
   tty::setActive(true);
   started_ = true;
   // A resume during a sleep of the clock (a tune) is answered at once, and a resize
@@ -220,24 +225,18 @@ void TtyTerminal::reenter(bool enterScreen, bool pushTitle) {
   writer_.forgetPen();
 }
 
-TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
-  // The terminal's report of the mode (DECRQM): ESC [ ? 1049 ; n $ y, n 1 or 3 set, 2 or
-  // 4 reset, 0 unknown. A terminal that does not answer leaves it unknown.
-  static const char query[] = "\033[?1049$p";
-  static const std::string reply = "\033[?1049;";
+std::string TtyTerminal::askTerminal(const std::string& query, const std::string& replyStart, char replyEnd) {
+  // A terminal that does not answer leaves the report empty.
   constexpr uint64_t kReplyWaitMs = 250;
-  tty::writeAll(STDOUT_FILENO, query, sizeof query - 1);
-  std::string got;
-  ScreenAsked answer = ScreenAsked::Unknown;
+  tty::writeAll(STDOUT_FILENO, query.data(), query.size());
+  std::string got, report;
   const uint64_t until = job::monotonicMs() + kReplyWaitMs;
   for (;;) {
-    const size_t at = got.find(reply);
-    const size_t end = at == std::string::npos ? at : got.find("$y", at);
+    const size_t at = got.find(replyStart);
+    const size_t end = at == std::string::npos ? at : got.find(replyEnd, at + replyStart.size());
     if (end != std::string::npos) {
-      const std::string value = got.substr(at + reply.size(), end - at - reply.size());
-      if (value == "1" || value == "3") answer = ScreenAsked::On;
-      else if (value == "2" || value == "4") answer = ScreenAsked::Off;
-      got.erase(at, end + 2 - at);
+      report = got.substr(at + replyStart.size(), end - at - replyStart.size());
+      got.erase(at, end + 1 - at);
       break;
     }
     const uint64_t now = job::monotonicMs();
@@ -249,9 +248,34 @@ TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
     if (n > 0) got.append(buf, static_cast<size_t>(n));
     else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
   }
-  // Whatever else came meanwhile (keys typed after the child) is the program's.
+  // Whatever else came meanwhile (keys typed) is the program's.
   if (!got.empty()) decoder_.feed(got.data(), got.size());
-  return answer;
+  return report;
+}
+
+TtyTerminal::ScreenAsked TtyTerminal::askAlternateScreen() {
+  // The terminal's report of the mode (DECRQM): ESC [ ? 1049 ; n $ y, n 1 or 3 set, 2 or
+  // 4 reset, 0 unknown.
+  const std::string value = askTerminal("\033[?1049$p", "\033[?1049;", 'y');
+  if (value == "1$" || value == "3$") return ScreenAsked::On;
+  if (value == "2$" || value == "4$") return ScreenAsked::Off;
+  return ScreenAsked::Unknown;
+}
+
+bool TtyTerminal::repeatWorks(const std::string& before) {
+  // One character and two repeats of it from the top left, then the cursor's report
+  // (ESC [ row ; col R): a terminal that repeats has the cursor in column 4, one that
+  // ignores the repeat in column 2. Some terminals that call themselves xterm do not
+  // repeat, or repeat only ASCII (tmux under TERM=xterm-256color), and would show a
+  // screen with holes, so the probe repeats what the frames repeat most: the shade, in
+  // UTF-8. The cells are blanked in the same write, before anything could show them. No
+  // answer: no repeats, the safe way.
+  const std::string glyph = utf8_ ? "\u2593" : "x";
+  const std::string home = capWith(caps_.cup, 0, 0);
+  const std::string probe = home + glyph + capWith(caps_.rep, 'x', 3).substr(1) + "\033[6n" + home + "   " + home;
+  const std::string report = askTerminal(before + probe, "\033[", 'R');
+  const size_t semicolon = report.find(';');
+  return semicolon != std::string::npos && report.substr(semicolon + 1) == "4";
 }
 
 void TtyTerminal::handOver() {

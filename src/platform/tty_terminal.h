@@ -69,6 +69,12 @@ class TtyTerminal final : public Terminal {
   // Whether the terminal shows the alternate screen, as it reports it.
   enum class ScreenAsked { On, Off, Unknown };
   ScreenAsked askAlternateScreen();
+  // Whether the terminal really repeats a character with rep, as its report of the
+  // cursor after one repeat shows; `before` goes out in the same write, ahead of it.
+  bool repeatWorks(const std::string& before);
+  // Sends a query and waits a moment for its report: the bytes between replyStart and
+  // replyEnd, empty when none came. Anything else read meanwhile goes to the decoder.
+  std::string askTerminal(const std::string& query, const std::string& replyStart, char replyEnd);
   void fullRepaint();
   // One frame's bytes in one write (more only when the terminal takes less at once).
   void send(const std::string& bytes);
