@@ -29,7 +29,7 @@ QP_CMAKE_ARGS = $(CMAKE_ARGS) -DQP_WERROR=$(if $(WERROR),ON,OFF)
 # A build folder is configured when it is new, or when CMAKE_ARGS or WERROR given on the
 # command line differ from what it was configured with; otherwise CMake configures it
 # again by itself when a CMakeLists.txt changes.
-QP_ARGS_GIVEN = $(filter command line environment,$(origin CMAKE_ARGS) $(origin WERROR))
+QP_ARGS_GIVEN = $(filter command line,$(origin CMAKE_ARGS) $(origin WERROR))
 build: deps
 	@if [ ! -f $(BUILD)/CMakeCache.txt ] || { [ -n "$(QP_ARGS_GIVEN)" ] && \
 	     [ "$$(cat $(BUILD)/.configured-with 2>/dev/null)" != "$(QP_CMAKE_ARGS)" ]; }; then \

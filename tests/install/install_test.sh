@@ -66,9 +66,10 @@ done
 
 # The Makefile. DEB_PKGS= keeps it from looking for packages; the build is there, so
 # each `make` below builds nothing.
-# The make that runs these tests passes its own variables down through the environment;
-# this make must see only its own command line, as a user's would.
-mk() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$src" BUILD="$build" DEB_PKGS= "$@" </dev/null >"$dest/make.log" 2>&1 || {
+# The make that runs these tests passes its own variables down through the environment
+# (WERROR=1 among them, in CI); this make must see only its own command line, as a
+# user's would, or it would configure the build under test again.
+mk() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u WERROR -u CMAKE_ARGS make -C "$src" BUILD="$build" DEB_PKGS= "$@" </dev/null >"$dest/make.log" 2>&1 || {
   cat "$dest/make.log" >&2; fail "make $* failed"; }; }
 cache_before=$(cksum <"$build/CMakeCache.txt")
 for goal in "" all; do
