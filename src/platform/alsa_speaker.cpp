@@ -123,6 +123,9 @@ constexpr unsigned kBufferUs = 150000;
 // some wait for it is given up for the rest of the run: it would only ever hold the
 // sound back, and the player must not wait for it.
 constexpr uint64_t kGiveUpMs = 250;
+// Opening reads the sound library's configuration and loads its plugins, which on a
+// loaded machine alone can take longer than that: an opening gets this long.
+constexpr uint64_t kOpenGiveUpMs = 1000;
 // How long the end of the run waits for the last sound to play out.
 constexpr uint64_t kEndWaitMs = 400;
 
@@ -340,9 +343,14 @@ class AlsaSpeaker final : public SoundCard {
   }
 
   std::string endNotice() const override {
-    if (givenUp_) return "the sound device stopped taking sound; the rest of the run was silent";
     if (!link_) return {};
+    // A device still opening at the end, longer than a device may hold samples, did not
+    // take the run's sound either, although its opening had not yet been given up.
+    const uint64_t busy = link_->busySince;
     std::lock_guard lock(link_->m);
+    const bool stuckOpening = link_->state == DeviceLink::State::opening && busy != 0 &&
+                              monotonicMs() > busy + kGiveUpMs;
+    if (givenUp_ || stuckOpening) return "the sound device stopped taking sound; the rest of the run was silent";
     if (link_->noLibrary) return "no sound: the sound library (libasound.so.2) could not be loaded";
     return {};
   }
@@ -366,8 +374,13 @@ class AlsaSpeaker final : public SoundCard {
     if (givenUp_ || failed_) return false;
     const uint64_t busy = link_->busySince;
     if (busy != 0) {
+      bool opening;
+      {
+        std::lock_guard lock(link_->m);
+        opening = link_->state == DeviceLink::State::opening;
+      }
       const uint64_t since = std::max(busy, static_cast<uint64_t>(link_->lastTaken));
-      if (monotonicMs() > since + kGiveUpMs) {
+      if (monotonicMs() > since + (opening ? kOpenGiveUpMs : kGiveUpMs)) {
         givenUp_ = true;
         streaming_ = false;
         link_->abandoned = true;
