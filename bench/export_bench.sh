@@ -12,11 +12,7 @@
 # It builds quizmake in release mode in build-bench/ (BENCH_BUILD for another folder).
 set -eu
 runs=${1:-21}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD:-$root/build-bench}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quizmake -j 6 >/dev/null
-quizmake=$build/quizmake
+. "$(dirname "$0")/quizmake_timing.sh"
 
 work=$(mktemp -d)
 # A file on tmpfs, where fsync writes nothing back, shows the export apart from the disk.
@@ -39,16 +35,6 @@ awk 'BEGIN {
 "$quizmake" import "$work/bank.gift" "$work/again.toml"
 questions=$(grep -c '^\[\[question\]\]' "$work/again.toml")
 [ "$questions" -eq 10000 ] || { echo "the export imported into $questions questions" >&2; exit 1; }
-
-# Microseconds of one run of the command, from bash's own clock (no process to read it).
-time_us() {
-  local start=${EPOCHREALTIME/./} end
-  "$@" >/dev/null 2>&1
-  end=${EPOCHREALTIME/./}
-  echo $((end - start))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d.%03d ms (min %d.%03d, max %d.%03d)", m / 1000, m % 1000, v[1] / 1000, v[1] % 1000, v[NR] / 1000, v[NR] % 1000 }'; }
 
 # Interleaved, so that the machine's load falls on all of them alike.
 for ((i = 0; i < runs; i++)); do

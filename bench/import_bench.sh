@@ -17,11 +17,7 @@
 # It builds quizmake in release mode in build-bench/ (BENCH_BUILD for another folder).
 set -eu
 runs=${1:-21}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD:-$root/build-bench}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quizmake -j 6 >/dev/null
-quizmake=$build/quizmake
+. "$(dirname "$0")/quizmake_timing.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,16 +34,6 @@ awk 'BEGIN {
   for (i = 1; i <= 1000; i++)
     printf "::Question %d::[html]<p>What is the answer to question number %d of this <b>long</b> bank?</p><p>Pick &ldquo;one&rdquo; &amp; only one &#8212; at 20&deg;C.</p>{\n  =<p>right answer %d</p>#<p>Yes: it is answer %d.</p>\n  ~wrong answer %d#No.\n  ~%%50%%half right %d\n  ~another wrong one\n}\n\n", i, i, i, i, i, i
 }' > "$work/html.gift"
-
-# Microseconds of one run of the command, from bash's own clock (no process to read it).
-time_us() {
-  local start=${EPOCHREALTIME/./} end
-  "$@" >/dev/null 2>&1
-  end=${EPOCHREALTIME/./}
-  echo $((end - start))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d.%03d ms (min %d.%03d, max %d.%03d)", m / 1000, m % 1000, v[1] / 1000, v[1] % 1000, v[NR] / 1000, v[NR] % 1000 }'; }
 
 "$quizmake" import "$work/bank.gift" "$work/bank.toml" >/dev/null 2>&1  # once, and it must succeed
 questions=$(grep -c '^\[\[question\]\]' "$work/bank.toml")
