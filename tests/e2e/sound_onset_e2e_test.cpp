@@ -294,19 +294,13 @@ TEST_F(SoundOnsetE2E, TheBuzzIsHeardAsSoonAsTheBeep) {
 // A matching quiz of two questions with the same answer, the tune reward on every
 // result line.
 std::string rewardQuiz() {
-  auto text = [](const std::string& s) {
-    std::string b(51, '\0');
-    b[0] = static_cast<char>(s.size());
-    return b.replace(1, s.size(), s);
-  };
-  std::string file;
-  auto add = [&](const std::string& a, const std::string& b) { file += text(a) + text(b) + '\0'; };
-  add("Onset Rewards", "Test");
-  for (int r = 1; r <= 5; ++r) add("#Ptune", "#Ptune");
-  for (int r = 6; r <= 11; ++r) add("", "");
-  add("Question 1", "Same");
-  add("Question 2", "Same");
-  return file;
+  test::MatchingFixture quiz;
+  quiz.header.title = "Onset Rewards";
+  quiz.header.author = "Test";
+  for (auto& line : quiz.header.resultLines) line = "#Ptune";
+  quiz.questions = {{"Question 1", "Same", 0}, {"Question 2", "Same", 0}};
+  const std::vector<uint8_t> bytes = test::matchingFileBytes(quiz);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The Enter that completes a play: its tune is heard within 50 ms, and sounds exactly
